@@ -13,12 +13,21 @@ inline QByteArray entryLine(int index, const QByteArray &number, const QByteArra
     return "+CPBR: " + QByteArray::number(index) + ",\"" + number + "\",129,\"" + name + "\"";
 }
 
+// A read as the user starts it in programming mode (Load); before that, the module's "Telit" starts it,
+// as it does when the module takes commands. DTR is raised, so that the read goes on to the listing.
+inline void startRead(TForm1 &form, FakePort &port) {
+    port.setDtr(true);
+    if (form.session().mode() == UnitMode::Programming)
+        form.session().read();
+    else
+        port.deliver("Telit\r\n");
+}
+
 // The read chain as the unit answers it, up to the point where the listing's entries come: the
 // operator, the size; then `lines` (entry lines, or anything else) and, when `finish`, the last "OK".
 inline void playRead(TForm1 &form, FakePort &port, const QList<QByteArray> &lines, int simSize = 250,
                      bool finish = true) {
-    port.setDtr(true);
-    form.PrepareRead();
+    startRead(form, port);
     port.deliver("#SPN: Operator\r\nOK\r\n");
     port.deliver("+CPBR: (1-" + QByteArray::number(simSize) + "),40,18\r\nOK\r\n");
     for (const QByteArray &line : lines)
