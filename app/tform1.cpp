@@ -9,6 +9,7 @@
 #include "shownbytes.h"
 #include "writeplan.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -138,6 +139,18 @@ void TForm1::registerControls() {
     m_cancelShortcut->setEnabled(false);
     connect(m_cancelShortcut, &QShortcut::activated, this,
             [this] { runHandler([this] { cancelOperation(); }); });
+    // A write of only what changed: on the Save button's context menu and on Ctrl+Shift+W.
+    auto *saveButton = ctl<QPushButton>("SaveOXA");
+    auto *changesOnly = new QAction(tr("Write changes only"), this);
+    changesOnly->setObjectName("WriteChangesOnly");
+    changesOnly->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
+    changesOnly->setShortcutContext(Qt::WindowShortcut);
+    changesOnly->setToolTip(
+        tr("Reads the unit, then writes only the entries that differ and checks them (Ctrl+Shift+W)."));
+    addAction(changesOnly);
+    saveButton->addAction(changesOnly);
+    saveButton->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(changesOnly, &QAction::triggered, this, [this] { runHandler([this] { writeChangesOnly(); }); });
     // Grid cells take only what the unit can store, and show what it could not.
     auto *grid = ctl<QTableWidget>("PhoneBook1");
     grid->setItemDelegate(new PhoneBookCellDelegate(&m_codePage, grid));

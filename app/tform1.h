@@ -117,6 +117,8 @@ public slots:
     void RunOXAClick();
     void StopOXAClick();
     void SaveOXAClick();
+    void writeChangesOnly();
+    void prepareWrite(QList<QByteArray> &keyValues, QList<WriteRow> &rows);
     void LoadOXAClick();
     void signalClick();
     void InicializaceClick();

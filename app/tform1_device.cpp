@@ -301,20 +301,39 @@ void TForm1::lockDeviceButtons(bool locked) {
         ctl<QWidget>(name)->setEnabled(enabled);
 }
 
-void TForm1::SaveOXAClick() {
+// What a write sends: the key entries of the pages and the grid's rows.
+void TForm1::prepareWrite(QList<QByteArray> &keyValues, QList<WriteRow> &rows) {
     if (m_session->lteModule()) {
         ctl<QWidget>("TonBeep")->setEnabled(true);
         ctl<QWidget>("TonRing")->setEnabled(false);
         ctl<QWidget>("TonVoice")->setEnabled(true);
     }
     EncodeParameters();
-    QList<WriteRow> rows;
     for (const PhoneBookRow &row : m_configuration.rows())
         rows << WriteRow{row.name, row.phone};
     // An empty phone book still shows its one empty row, which the write passes with an "AT".
     if (rows.isEmpty())
         rows << WriteRow{};
-    m_session->writeWhole(m_configuration.writeKeyValues(), rows);
+    keyValues = m_configuration.writeKeyValues();
+}
+
+void TForm1::SaveOXAClick() {
+    QList<QByteArray> keyValues;
+    QList<WriteRow> rows;
+    prepareWrite(keyValues, rows);
+    m_session->writeWhole(keyValues, rows);
+}
+
+// The same write, but only the entries that differ from what the unit lists are sent.
+void TForm1::writeChangesOnly() {
+    if (!ctl<QWidget>("SaveOXA")->isEnabled()) {
+        log(tr("Write changes only: not now; the Save button is not available."));
+        return;
+    }
+    QList<QByteArray> keyValues;
+    QList<WriteRow> rows;
+    prepareWrite(keyValues, rows);
+    m_session->writeChanges(keyValues, rows);
 }
 
 void TForm1::cancelOperation() {

@@ -195,8 +195,9 @@ std::optional<ReadEntry> parseEntryLine(QByteArrayView line) {
     entry.name = line.sliced(nameOpen + 1, nameClose - nameOpen - 1).toByteArray();
     // The type between the number and the name; not used by the window, but a change-only write must
     // know whether an entry already stands as the write would leave it.
-    if (numberClose + 1 < comma && line[numberClose + 1] == ',')
-        entry.type = parseDecimal(line.sliced(numberClose + 2, comma - numberClose - 2)).value_or(0);
+    // `comma` ends the number field; the type runs from it to the comma before the name.
+    if (const qsizetype typeEnd = line.sliced(0, nameOpen).lastIndexOf(','); typeEnd > comma)
+        entry.type = parseDecimal(line.sliced(comma + 1, typeEnd - comma - 1).trimmed()).value_or(0);
     return entry;
 }
 

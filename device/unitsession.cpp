@@ -525,8 +525,14 @@ void UnitSession::listingComplete() {
     m_readSilence->stop();
     const Listing listing = m_read.takeListing();
     m_simSize = listing.sim.size;
+    if (m_changeWrite && m_changeWrite->phase == ChangeWrite::Phase::ReadingFirst) {
+        changeWriteListed(listing);
+        return;
+    }
     m_configuration.applyListing(listing);
-    if (std::exchange(m_readBackPending, false))
+    if (m_changeWrite)
+        changeWriteReadBack(listing);
+    else if (std::exchange(m_readBackPending, false))
         emit finished(UnitOperation::WholeWrite, writeOutcome(int(listing.entries.size())));
     else
         emit finished(UnitOperation::Read, readOutcome(int(listing.entries.size())));
@@ -539,7 +545,7 @@ void UnitSession::readFailed() {
     m_readBackPending = false;
     const QString what = describeFailedRead(m_read);
     m_configuration.blockWholeWrite(what);
-    emit stopped(UnitOperation::Read);
+    readStopped();
     fail(tr("The unit was not read completely: %1. The window still shows what it showed before; nothing is "
             "written to or deleted from the unit until it has been read whole. Check the cable and the unit, "
             "then read it again (Load).")
@@ -556,7 +562,10 @@ void UnitSession::readEndedWithoutListing() {
             tr("the unit now reports a SIM of %1 entries, which was not listed").arg(sim->size));
     else
         m_configuration.markListingStale(tr("the last read of the unit did not list its SIM"));
-    emit stopped(UnitOperation::Read);
+    const bool changesWaited = m_changeWrite && m_changeWrite->phase == ChangeWrite::Phase::ReadingFirst;
+    if (readStopped() && changesWaited)
+        fail(tr("Nothing was written: the unit did not list its SIM, so what differs from it is not known. "
+                "Check that the unit's script is stopped (Stop) and try again."));
 }
 
 // Another message already says what went wrong; the read only must not wait any longer.
@@ -565,7 +574,17 @@ void UnitSession::endReadQuietly(const QString &why) {
         return;
     m_readSilence->stop();
     m_configuration.blockWholeWrite(describeFailedRead(m_read));
+    readStopped();
+}
+
+// A read that ends without its listing ends the change-only write that waited for it. True when it did.
+bool UnitSession::readStopped() {
+    if (m_changeWrite && m_changeWrite->phase != ChangeWrite::Phase::Sending) {
+        endChangeWrite();
+        return true;
+    }
     emit stopped(UnitOperation::Read);
+    return false;
 }
 
 void UnitSession::readSilent() {

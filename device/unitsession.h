@@ -1,5 +1,6 @@
 #pragma once
 
+#include "changeplan.h"
 #include "codepagecodec.h"
 #include "linereader.h"
 #include "pausetimer.h"
@@ -79,6 +80,10 @@ public:
     // The whole write of the configuration, then its read-back. `keyValues` are the 27 values in
     // write order, `rows` the phone-book rows.
     void writeWhole(const QList<QByteArray> &keyValues, const QList<WriteRow> &rows);
+    // The change-only write: the unit is read first (it may have changed since), then only the indexes
+    // whose entry differs from what the whole write would leave are written or emptied, then the unit is
+    // read back and compared with that layout. The end state is the whole write's.
+    void writeChanges(const QList<QByteArray> &keyValues, const QList<WriteRow> &rows);
     // A memory, button or code entry: a rewrite of `addressedNode`'s index, or a new entry when
     // nullopt. `command` is the line to send. A re-read follows the unit's "OK".
     void writeEntry(const QByteArray &command, const std::optional<QByteArray> &addressedNode);
@@ -104,11 +109,15 @@ public:
     int simSize() const { return m_simSize; }
     const UnitRead &readState() const { return m_read; }
     bool reading() const { return m_read.underway(); }
-    bool writing() const { return m_write != nullptr; }
+    bool writing() const {
+        return m_write != nullptr || (m_changeWrite && m_changeWrite->phase == ChangeWrite::Phase::Sending);
+    }
     bool uploading() const { return m_upload.running; }
     bool changeAwaited() const;
     // A long operation runs (or the session waits for the unit's Run or Stop report).
-    bool longOperationRunning() const { return reading() || writing() || uploading(); }
+    bool longOperationRunning() const {
+        return reading() || writing() || uploading() || m_changeWrite.has_value();
+    }
     // A write, an upload, a read or a change under way, as a clause; nullopt when the unit is free.
     std::optional<QString> whyBusy() const;
     // Whether a command may address the index of `node`; otherwise says why through failed().
@@ -199,6 +208,7 @@ private:
     void readEndedWithoutListing();
     void endReadQuietly(const QString &why);
     void readSilent();
+    bool readStopped();
 
     // The whole write (unitsession_write.cpp)
     enum class RefusalOf { CurrentCommand, PreviousCommand };
@@ -206,7 +216,11 @@ private:
     void writeRefused(const QByteArray &line, quint64 epoch);
     void failWrite(const QString &why, RefusalOf which = RefusalOf::CurrentCommand);
     void endCancelledWrite();
-    bool keepBackupOfLastRead();
+    bool keepBackupOf(const Listing &listing);
+    void changeWriteListed(const Listing &listing);
+    void sendNextChange();
+    void changeWriteReadBack(const Listing &listing);
+    void endChangeWrite();
 
     // Single-entry changes (unitsession_entries.cpp)
     void awaitChangeReply();
@@ -260,6 +274,18 @@ private:
     QString m_backupFolder;
     bool m_readBackPending = false;
     CodePageCodec m_codePage;
+
+    // The change-only write
+    struct ChangeWrite {
+        enum class Phase { ReadingFirst, Sending, ReadingBack } phase = Phase::ReadingFirst;
+        QList<QByteArray> keyValues;
+        QList<WriteRow> rows;
+        SimGeometry sim;
+        QList<std::optional<SimSlot>> layout;
+        QList<ChangeAction> actions;
+        int sent = 0; // actions sent so far; the last of them is in flight
+    };
+    std::optional<ChangeWrite> m_changeWrite;
 
     // Single-entry changes
     bool m_detectChangePending = false;

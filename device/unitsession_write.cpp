@@ -47,7 +47,7 @@ void UnitSession::writeWhole(const QList<QByteArray> &keyValues, const QList<Wri
             return;
         }
         auto sequence = std::make_unique<WriteSequence>(keyValues, rows, sim.size);
-        if (!keepBackupOfLastRead())
+        if (!keepBackupOf(*listing))
             return;
         m_write = std::move(sequence);
         m_writeCancelled = false;
@@ -70,6 +70,16 @@ void UnitSession::writeWhole(const QList<QByteArray> &keyValues, const QList<Wri
 
 // One step per "OK" from the unit, so exactly one command is outstanding.
 void UnitSession::advanceWrite() {
+    if (m_changeWrite && m_changeWrite->phase == ChangeWrite::Phase::Sending) {
+        m_writeTimeout->stop();
+        if (std::exchange(m_writeCancelled, false)) {
+            endCancelledWrite();
+            return;
+        }
+        emit progress(UnitOperation::ChangeWrite, m_changeWrite->sent, int(m_changeWrite->actions.size()));
+        sendNextChange();
+        return;
+    }
     if (!m_write)
         return;
     if (std::exchange(m_writeCancelled, false)) {
@@ -124,19 +134,30 @@ void UnitSession::writeRefused(const QByteArray &line, quint64 epoch) {
 
 // Ends a write the unit refused or left unanswered: the configuration stays for a retry.
 void UnitSession::failWrite(const QString &why, RefusalOf which) {
-    if (!m_write)
-        return;
-    const WriteAction failed = which == RefusalOf::PreviousCommand ? m_write->previous() : m_write->current();
-    m_writeTimeout->stop();
-    m_write.reset();
-    emit stopped(UnitOperation::WholeWrite);
     QString entry;
-    if (failed.kind == WriteAction::Kind::Write)
-        entry = tr("writing %1 to SIM index %2").arg(m_codePage.decode(failed.name)).arg(failed.simIndex);
-    else if (failed.kind == WriteAction::Kind::Delete)
-        entry = tr("emptying SIM index %1").arg(failed.simIndex);
-    else
-        entry = tr("step %1 of the write").arg(failed.writeStep);
+    if (m_changeWrite && m_changeWrite->phase == ChangeWrite::Phase::Sending) {
+        const int at = m_changeWrite->sent - (which == RefusalOf::PreviousCommand ? 2 : 1);
+        const ChangeAction failed = m_changeWrite->actions.value(std::max(at, 0));
+        entry = failed.deletes
+                    ? tr("emptying SIM index %1").arg(failed.index)
+                    : tr("writing %1 to SIM index %2").arg(m_codePage.decode(failed.name)).arg(failed.index);
+        m_writeTimeout->stop();
+        endChangeWrite();
+    } else if (m_write) {
+        const WriteAction failed =
+            which == RefusalOf::PreviousCommand ? m_write->previous() : m_write->current();
+        m_writeTimeout->stop();
+        m_write.reset();
+        emit stopped(UnitOperation::WholeWrite);
+        if (failed.kind == WriteAction::Kind::Write)
+            entry = tr("writing %1 to SIM index %2").arg(m_codePage.decode(failed.name)).arg(failed.simIndex);
+        else if (failed.kind == WriteAction::Kind::Delete)
+            entry = tr("emptying SIM index %1").arg(failed.simIndex);
+        else
+            entry = tr("step %1 of the write").arg(failed.writeStep);
+    } else {
+        return;
+    }
     // A reason that is a sentence of its own (a lost port) brings its own full stop.
     QString reason = why;
     if (reason.endsWith(QLatin1Char('.')))
@@ -156,12 +177,18 @@ void UnitSession::failWrite(const QString &why, RefusalOf which) {
 // The command in flight was answered; nothing after it goes out. The unit holds the new configuration up
 // to the last index written and what it held before after it.
 void UnitSession::endCancelledWrite() {
-    const WriteAction last = m_write->current();
+    QString where;
     m_writeTimeout->stop();
-    m_write.reset();
-    emit stopped(UnitOperation::WholeWrite);
-    const QString where =
-        last.simIndex > 0 ? tr("SIM index %1").arg(last.simIndex) : tr("step %1").arg(last.writeStep);
+    if (m_changeWrite) {
+        const int last = m_changeWrite->actions.value(m_changeWrite->sent - 1).index;
+        where = tr("SIM index %1").arg(last);
+        endChangeWrite();
+    } else {
+        const WriteAction last = m_write->current();
+        m_write.reset();
+        emit stopped(UnitOperation::WholeWrite);
+        where = last.simIndex > 0 ? tr("SIM index %1").arg(last.simIndex) : tr("step %1").arg(last.writeStep);
+    }
     m_configuration.markListingStale(tr("the write to the unit was cancelled at %1").arg(where));
     QString message =
         tr("The write was cancelled after %1: the unit holds the new configuration up to there and "
@@ -177,10 +204,10 @@ void UnitSession::endCancelledWrite() {
 
 // The configuration last read whole from the unit, kept before a write changes it and read back before
 // the write starts. Without a backup the user decides whether to go on.
-bool UnitSession::keepBackupOfLastRead() {
+bool UnitSession::keepBackupOf(const Listing &listing) {
     m_lastBackup.clear();
     UnitEntries entries;
-    for (const ReadEntry &entry : m_configuration.listing()->entries)
+    for (const ReadEntry &entry : listing.entries)
         entries.append({entry.name, entry.number});
     QString error;
     m_lastBackup = writeBackup(m_backupFolder, entries, QDateTime::currentDateTime(), BackupsKept, &error);
@@ -195,6 +222,125 @@ bool UnitSession::keepBackupOfLastRead() {
     if (goOn)
         emit note(tr("Writing without a backup, as chosen."));
     return goOn;
+}
+
+// --- The change-only write
+
+void UnitSession::writeChanges(const QList<QByteArray> &keyValues, const QList<WriteRow> &rows) {
+    whenFree([this, keyValues, rows] {
+        if (const std::optional<QString> busy = whyBusy()) {
+            fail(tr("Nothing was written: %1. Try again when it has finished.").arg(*busy));
+            return;
+        }
+        if (m_mode != UnitMode::Programming) {
+            fail(tr("Nothing was written: the unit's script runs. Stop it (Stop) first, so that the module "
+                    "takes commands, then write the changes again."));
+            return;
+        }
+        m_changeWrite = ChangeWrite{};
+        m_changeWrite->keyValues = keyValues;
+        m_changeWrite->rows = rows;
+        m_writeCancelled = false;
+        emit started(UnitOperation::ChangeWrite);
+        emit note(tr("Writing the changes only: the unit is read first."));
+        // The unit may have changed since it was last read: what differs is found from a fresh listing.
+        try {
+            send(at::operatorName());
+        } catch (const PortError &) {
+            endChangeWrite();
+            throw;
+        }
+        startReadChain();
+    });
+}
+
+// The unit's listing before the change-only write: it decides what is sent, and is kept as the backup.
+// The window keeps the configuration being written; the listing is applied after the read-back.
+void UnitSession::changeWriteListed(const Listing &listing) {
+    ChangeWrite &write = *m_changeWrite;
+    if (const QList<WriteProblem> problems = checkWholeWrite(write.keyValues, write.rows, listing.sim);
+        !problems.isEmpty()) {
+        endChangeWrite();
+        fail(tr("Nothing was written, because the unit could not store all of it:\n%1\nCorrect these "
+                "entries and write again.")
+                 .arg(describeWriteProblems(problems, listing.sim, m_codePage)));
+        return;
+    }
+    write.sim = listing.sim;
+    write.layout = wholeWriteLayout(write.keyValues, write.rows, listing.sim.size);
+    write.actions = planChangedWrite(write.layout, listing);
+    if (write.actions.isEmpty()) {
+        m_configuration.applyListing(listing);
+        const WriteVerification verification = verifyWrite(write.layout, listing);
+        endChangeWrite();
+        emit finished(UnitOperation::ChangeWrite, describeVerification(verification, 0));
+        return;
+    }
+    if (!keepBackupOf(listing)) {
+        endChangeWrite();
+        return;
+    }
+    write.phase = ChangeWrite::Phase::Sending;
+    // The listing's own "OK" is not an answer to the first change.
+    m_writeCommandEpoch = m_epochs.commandsSent() + 1;
+    m_configuration.markListingStale(tr("a write to the unit did not finish"));
+    emit progress(UnitOperation::ChangeWrite, 0, int(write.actions.size()));
+    sendNextChange();
+}
+
+// The next changed index, after the pause the unit needs between phone-book commands; after the last one
+// the read-back.
+void UnitSession::sendNextChange() {
+    ChangeWrite &write = *m_changeWrite;
+    if (write.sent == write.actions.size()) {
+        write.phase = ChangeWrite::Phase::ReadingBack;
+        const SimGeometry sim = write.sim;
+        startReadChain();
+        send(at::readEntries(sim.size));
+        m_read.listingAsked(sim, 1);
+        m_readEpoch = m_epochs.commandsSent();
+        return;
+    }
+    const ChangeAction action = write.actions.at(write.sent);
+    pauseThen(200, [this, action] {
+        if (!m_changeWrite || m_changeWrite->phase != ChangeWrite::Phase::Sending)
+            return; // ended meanwhile (the line was lost)
+        emit note(action.log);
+        ++m_changeWrite->sent;
+        try {
+            send(action.command);
+        } catch (const PortError &error) {
+            failWrite(error.text());
+            return;
+        }
+        m_writeCommandEpoch = m_epochs.commandsSent();
+        m_writeTimeout->start();
+    });
+}
+
+// The read-back is whole and shown: it must hold exactly what the whole write would have left.
+void UnitSession::changeWriteReadBack(const Listing &listing) {
+    const WriteVerification verification = verifyWrite(m_changeWrite->layout, listing);
+    const int changed = int(m_changeWrite->actions.size());
+    endChangeWrite();
+    if (verification.ok()) {
+        emit finished(UnitOperation::ChangeWrite, describeVerification(verification, changed));
+        return;
+    }
+    const QString message =
+        tr("The changes were written, but the unit's read-back does not match: %1. The window shows what the "
+           "unit holds now; write again, or load the file you wrote from.")
+            .arg(describeVerification(verification, changed));
+    emit note(message);
+    fail(message);
+}
+
+void UnitSession::endChangeWrite() {
+    if (!m_changeWrite)
+        return;
+    m_changeWrite.reset();
+    m_writeTimeout->stop();
+    emit stopped(UnitOperation::ChangeWrite);
 }
 
 } // namespace oxa

@@ -5,11 +5,13 @@
 #include "fault.h"
 #include "unprivileged.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 
 using namespace oxa;
@@ -61,6 +63,7 @@ private slots:
     void stopThenReadFillsTheWindow();
     void lteStopHandshakeReadsToo();
     void writeStoresKeysRowsAndEmptiesTheRest();
+    void writeChangesOnlyFromTheSaveButtonsMenu();
     void writeWithoutKnownSizeEndsAtOnce();
     void refusedWriteStepUnlocksAndKeepsTheWindow();
     void installedProgramKeepsBackupsInTheUserFolder();
@@ -137,6 +140,37 @@ void TestDeviceSim::writeStoresKeysRowsAndEmptiesTheRest() {
     for (int index = 1; index <= written; ++index)
         QVERIFY2(w.unit().sim().isUsed(index), "the SIM has a gap");
     QCOMPARE(w.form.ctl<QLineEdit>("ADMIN2")->text(), QString("+420600333444")); // the read-back agrees
+}
+
+// After a whole write, a changed number goes out alone: the button's context menu and Ctrl+Shift+W.
+void TestDeviceSim::writeChangesOnlyFromTheSaveButtonsMenu() {
+    test::SimWindow w(optionsWith(simOf(SmallSim), 40));
+    w.form.start();
+    w.settle();
+    w.stopAndRead();
+    w.form.SaveOXAClick();
+    QVERIFY(w.settle([&] { return !w.form.session().longOperationRunning(); }));
+    w.settle();
+    auto *save = w.form.ctl<QPushButton>("SaveOXA");
+    auto *action = w.form.findChild<QAction *>("WriteChangesOnly");
+    QVERIFY(action);
+    QVERIFY(save->actions().contains(action));
+    QCOMPARE(save->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(action->shortcut(), QKeySequence("Ctrl+Shift+W"));
+
+    const int linesBefore = int(w.form.monitor()->lines().size());
+    w.form.ctl<QLineEdit>("ADMIN1")->setText("+420600999888");
+    action->trigger();
+    QVERIFY(!w.form.ctl<QWidget>("seting")->isEnabled());
+    QVERIFY(w.settle([&] { return !w.form.session().longOperationRunning(); }));
+    w.settle();
+    QVERIFY2(w.errors.messages.isEmpty(), qPrintable(w.errors.messages.join('\n')));
+    QVERIFY(w.form.ctl<QWidget>("seting")->isEnabled());
+    QCOMPARE(w.unit().sim().entry(1)->number, QByteArray("+420600999888"));
+    const QStringList written =
+        w.form.monitor()->lines().mid(linesBefore).filter(QRegularExpression("^(delete )?SIM\\d+$"));
+    QCOMPARE(written, QStringList{"SIM1"});
+    QCOMPARE(w.form.ctl<QLineEdit>("ADMIN1")->text(), QString("+420600999888"));
 }
 
 void TestDeviceSim::writeWithoutKnownSizeEndsAtOnce() {

@@ -1,12 +1,15 @@
 // The session with the unit, without a window, against the in-process simulated unit: the stop handshake
 // of both module variants, the whole read, the whole write with its read-back, a single-entry change
-// with its re-read, the detect switch, an upload, and the faults of the line and the unit.
+// with its re-read, a write of the changes only, the detect switch, an upload, and the faults of the line and
+// the unit.
 #include "commands.h"
 #include "devicecommands.h"
+#include "entryline.h"
 #include "sessionbench.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace oxa;
@@ -22,7 +25,7 @@ sim::UnitOptions optionsWith(const Entries &entries, int size = 40,
     QList<sim::IndexedEntry> content;
     int index = 1;
     for (const auto &[name, number] : entries)
-        content.append({index++, sim::SimEntry{number, name}});
+        content.append({index++, sim::SimEntry{number, name, sim::SimEntry::typeOf(number)}});
     options.simContent = content;
     options.simSize = size;
     options.variant = variant;
@@ -61,6 +64,10 @@ private slots:
     void stopHandshakeReadsTheUnit();
     void wholeWriteIsReadBack();
     void singleChangeIsReadAgain();
+    void changeWriteSendsOnlyTheDifference_data();
+    void changeWriteSendsOnlyTheDifference();
+    void changeWriteRefusals();
+    void changeWriteReadBackMismatchIsNamed();
     void detectSwitch();
     void uploadRunsEveryStep();
     void faultsEndWithOneMessage_data();
@@ -132,6 +139,117 @@ void TestEngineSession::singleChangeIsReadAgain() {
     bench.settle();
     QCOMPARE(bench.unit().sim().entry(4)->number, QByteArray("888"));
     QCOMPARE(bench.failures.size(), 1);
+}
+
+void TestEngineSession::changeWriteSendsOnlyTheDifference_data() {
+    QTest::addColumn<bool>("withVersion");
+    QTest::addColumn<int>("key"); // the key changed, -1 for none
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("changes");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("nothing changed: nothing sent")
+        << false << -1 << QByteArray() << 0 << "verified: 7 entries, 0 changed";
+    QTest::newRow("a number changed")
+        << false << 0 << QByteArray("+420600999888") << 1 << "verified: 7 entries, 1 changed";
+    // VER is the unit's own: a write leaves it out, so its index is emptied.
+    QTest::newRow("VER emptied") << true << -1 << QByteArray() << 1 << "verified: 7 entries, 1 changed";
+    // The keys come first in their fixed order: ADMIN2 moves every entry after ADMIN1 one index on.
+    QTest::newRow("a key added moves what follows")
+        << false << 1 << QByteArray("+420600333444") << 7 << "verified: 8 entries, 7 changed";
+}
+
+// The unit is read first; only the indexes that differ from what a whole write would leave are sent, then
+// the unit is read back and compared with that.
+void TestEngineSession::changeWriteSendsOnlyTheDifference() {
+    QFETCH(bool, withVersion);
+    QFETCH(int, key);
+    QFETCH(QByteArray, value);
+    QFETCH(int, changes);
+    QFETCH(QString, outcome);
+    Entries content = SmallSim;
+    if (!withVersion)
+        content.removeLast();
+    SessionBench bench(optionsWith(content, 40));
+    QVERIFY(bench.startAndStop());
+    if (key >= 0)
+        bench.configuration.setKeyValue(key, value);
+    QList<int> totals;
+    QObject::connect(&bench.session, &UnitSession::progress, [&](UnitOperation operation, int, int total) {
+        if (operation == UnitOperation::ChangeWrite)
+            totals << total;
+    });
+    const int pausesBefore = int(bench.pauses.pauses.size());
+    bench.session.writeChanges(bench.configuration.writeKeyValues(), rowsOf(bench.configuration));
+    QVERIFY(bench.session.longOperationRunning());
+    QVERIFY(bench.settle([&] { return !bench.session.longOperationRunning(); }));
+    QVERIFY2(bench.failures.isEmpty(), qPrintable(bench.failures.join('\n')));
+    QCOMPARE(bench.outcomes.last(), outcome);
+    // One pause before each change sent, and one in the read before them: no more.
+    QCOMPARE(int(bench.pauses.pauses.mid(pausesBefore).count(200)), changes + 1);
+    QCOMPARE(totals.isEmpty() ? 0 : totals.first(), changes);
+    const Entries after = simEntries(bench);
+    if (key >= 0)
+        QVERIFY((after.contains(std::pair<QByteArray, QByteArray>{writeKeys().at(key), value})));
+    QVERIFY(!after.contains({"VER", "2.41"}));
+    QCOMPARE(after.last(), (std::pair<QByteArray, QByteArray>{"Novak", "+420777000111"}));
+    // A backup only when something was written.
+    QCOMPARE(!bench.session.lastBackup().isEmpty() && QFile::exists(bench.session.lastBackup()), changes > 0);
+    QVERIFY(bench.configuration.listingStale().isEmpty());
+}
+
+void TestEngineSession::changeWriteRefusals() {
+    SessionBench bench(optionsWith(SmallSim, 40));
+    // The script still runs: the module takes no phone-book commands.
+    QVERIFY(bench.session.start());
+    bench.settle();
+    const Entries before = simEntries(bench);
+    bench.session.writeChanges(bench.configuration.writeKeyValues(), rowsOf(bench.configuration));
+    bench.settle();
+    QCOMPARE(bench.failures.size(), 1);
+    QVERIFY2(bench.failures.first().startsWith("Nothing was written"), qPrintable(bench.failures.first()));
+    QVERIFY(!bench.session.writing());
+
+    // A row the SIM cannot hold: the listing decides, and nothing is sent.
+    QVERIFY(bench.startAndStop());
+    bench.failures.clear();
+    QList<WriteRow> rows = rowsOf(bench.configuration);
+    for (int i = 0; i < 40; ++i)
+        rows.append({"Extra" + QByteArray::number(i), "600" + QByteArray::number(i)});
+    bench.session.writeChanges(bench.configuration.writeKeyValues(), rows);
+    QVERIFY(bench.settle([&] { return !bench.session.writing() && !bench.session.reading(); }));
+    bench.settle();
+    QCOMPARE(bench.failures.size(), 1);
+    QVERIFY2(bench.failures.first().startsWith("Nothing was written, because the unit could not store"),
+             qPrintable(bench.failures.first()));
+    QCOMPARE(simEntries(bench), before);
+}
+
+// Someone else changes an index the write does not touch while it runs: the read-back names it.
+void TestEngineSession::changeWriteReadBackMismatchIsNamed() {
+    SessionBench bench(optionsWith(SmallSim, 40));
+    QVERIFY(bench.startAndStop());
+    bench.configuration.setKeyValue(0, "+420600999888");
+    const auto keepUnit = bench.pauses.during;
+    bool tampered = false;
+    bench.pauses.during = [&](int milliseconds) {
+        if (!tampered && bench.session.writing()) {
+            tampered = true;
+            bench.unit().sim().write(7, sim::SimEntry{"+420777999999", "Novak"});
+        }
+        keepUnit(milliseconds);
+    };
+    bench.session.writeChanges(bench.configuration.writeKeyValues(), rowsOf(bench.configuration));
+    QVERIFY(bench.settle([&] { return !bench.session.longOperationRunning(); }));
+    bench.settle();
+    QCOMPARE(bench.failures.size(), 1);
+    QVERIFY2(bench.failures.first().contains("read-back does not match: SIM indexes"),
+             qPrintable(bench.failures.first()));
+    QVERIFY2(bench.failures.first().contains(QRegularExpression("indexes [0-9, ]*\\b7\\b")),
+             qPrintable(bench.failures.first()));
+    // The window shows what the unit holds now.
+    const QList<PhoneBookRow> rows = bench.configuration.rows();
+    QVERIFY(std::any_of(rows.begin(), rows.end(),
+                        [](const PhoneBookRow &row) { return row.phone == "+420777999999"; }));
 }
 
 void TestEngineSession::detectSwitch() {

@@ -303,21 +303,23 @@ void TestReplies::entryCut_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QByteArray>("number");
     QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("type");
 
     const auto ok = [](const char *tag, const QByteArray &line, int index, const QByteArray &number,
-                       const QByteArray &name) {
-        QTest::newRow(tag) << line << true << index << number << name;
+                       const QByteArray &name, int type = 129) {
+        QTest::newRow(tag) << line << true << index << number << name << type;
     };
     const auto bad = [](const char *tag, const QByteArray &line) {
-        QTest::newRow(tag) << line << false << 0 << QByteArray() << QByteArray();
+        QTest::newRow(tag) << line << false << 0 << QByteArray() << QByteArray() << 0;
     };
-    ok("key", "+CPBR: 1,\"+420603123456\",145,\"ADMIN1\"", 1, "+420603123456", "ADMIN1");
+    ok("key", "+CPBR: 1,\"+420603123456\",145,\"ADMIN1\"", 1, "+420603123456", "ADMIN1", 145);
     ok("index trimmed", "+CPBR:  12 ,\"5\",129,\"Jan\"", 12, "5", "Jan");
     ok("empty number and name", "+CPBR: 3,\"\",129,\"\"", 3, "", "");
     ok("commas inside", "+CPBR: 4,\"1,2\",129,\"a,b\"", 4, "1,2", "a,b");
     ok("colon in number", "+CPBR: 5,\"12:30\",129,\"T\"", 5, "12:30", "T");
     ok("parameter string", "+CPBR: 24,\"1#2#0#1#15#3#0\",129,\"PAROXA\"", 24, "1#2#0#1#15#3#0", "PAROXA");
-    ok("no type field", "+CPBR: 6,\"7\",\"N\"", 6, "7", "N");
+    ok("no type field", "+CPBR: 6,\"7\",\"N\"", 6, "7", "N", 0);
+    ok("type spaced", "+CPBR: 9,\"+1\", 145 ,\"N\"", 9, "+1", "N", 145);
     ok("text after name", "+CPBR: 7,\"7\",129,\"N\",0,\"x\"", 7, "7", "N");
     ok("blank name", "+CPBR: 8,\"9\",129,\" \"", 8, "9", " ");
     bad("no colon", "+CPBR 1,\"2\",129,\"N\"");
@@ -338,10 +340,12 @@ void TestReplies::entryCut() {
     QFETCH(int, index);
     QFETCH(QByteArray, number);
     QFETCH(QByteArray, name);
+    QFETCH(int, type);
     const auto entry = oxa::parseEntryLine(line);
     QCOMPARE(entry.has_value(), valid);
     if (!valid)
         return;
+    QCOMPARE(entry->type, type);
     QCOMPARE(entry->index, index);
     QCOMPARE(entry->indexText, QByteArray::number(index));
     QCOMPARE(entry->number, number);
