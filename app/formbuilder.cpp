@@ -33,6 +33,18 @@ QStringList numbered(int from, int to) {
     return items;
 }
 
+// A background the layout fixes gets a dark text of its own, so that a dark or high-contrast theme,
+// whose text is light, leaves it readable.
+void setFixedColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColor &background,
+                     QPalette::ColorRole textRole) {
+    QPalette palette = widget->palette();
+    palette.setColor(backgroundRole, background);
+    palette.setColor(QPalette::Active, textRole, Qt::black);
+    palette.setColor(QPalette::Inactive, textRole, Qt::black);
+    palette.setColor(QPalette::Disabled, textRole, QColor(0x6e, 0x6e, 0x6e));
+    widget->setPalette(palette);
+}
+
 QWidget *makeWidget(const Item &item, QWidget *parent) {
     switch (item.kind) {
     case Kind::PageControl:
@@ -49,9 +61,13 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
         auto *panel = new QFrame(parent);
         panel->setFrameShape(QFrame::StyledPanel);
         panel->setAutoFillBackground(true);
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        panel->setPalette(palette);
+        if (item.flags & White) {
+            setFixedColours(panel, QPalette::Window, Qt::white, QPalette::WindowText);
+        } else {
+            // The colours of a text area: white in a light theme, and whatever the theme says in any other.
+            // The labels inside take the matching text colour from the background role they inherit.
+            panel->setBackgroundRole(QPalette::Base);
+        }
         return panel;
     }
     case Kind::Label:
@@ -110,11 +126,8 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
         memo->setReadOnly(item.flags & ReadOnly);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        if (item.flags & Greyed) {
-            QPalette palette = memo->palette();
-            palette.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
-            memo->setPalette(palette);
-        }
+        if (item.flags & Greyed)
+            setFixedColours(memo, QPalette::Base, QColor(0xe4, 0xe4, 0xe4), QPalette::Text);
         return memo;
     }
     case Kind::TrackBar: {
