@@ -1,5 +1,6 @@
 #include "formbuilder.h"
 
+#include "accessibility.h"
 #include "backdroppatch.h"
 #include "pagecontrol.h"
 #include "pictures.h"
@@ -147,6 +148,7 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
         bar->setRange(0, 420);
         bar->setValue(0);
         bar->setTextVisible(false);
+        bar->setProperty(ReadingProperty, QString());
         return bar;
     }
     case Kind::Gauge: {
@@ -154,6 +156,7 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
         gauge->setRange(0, 31);
         gauge->setValue(0);
         gauge->setTextVisible(false);
+        gauge->setProperty(ReadingProperty, QString());
         gauge->setStyleSheet(QStringLiteral("QProgressBar { background: #808080; border: 1px solid #5a5a5a; }"
                                             "QProgressBar::chunk { background: black; }"));
         return gauge;

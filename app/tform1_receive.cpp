@@ -5,6 +5,7 @@
 #include "devicecommands.h"
 #include "entryline.h"
 #include "linereader.h"
+#include "meterreadings.h"
 #include "monitor.h"
 #include "okdispatch.h"
 #include "portlayer.h"
@@ -210,6 +211,7 @@ void TForm1::showBattery(const QByteArray &line) {
     auto *bar = ctl<QProgressBar>("BVoltage");
     bar->setValue(std::clamp(reading->value, bar->minimum(), bar->maximum()));
     ctl<QLabel>("Voltage")->setText(voltageCaption(*reading));
+    describeBattery(ctl<QWidget>("Battery"), bar, voltageCaption(*reading));
 }
 
 void TForm1::showSignal(const QByteArray &line) {
@@ -223,6 +225,7 @@ void TForm1::showSignal(const QByteArray &line) {
                              .arg(signalQColor(*level).name()));
     meter->setProperty("barColor", signalQColor(*level));
     meter->setValue(signalMeterValue(*level));
+    describeSignalMeter(meter, *level);
     const bool runningOrWaiting =
         !ctl<QWidget>("DeviceRun")->isHidden() || !ctl<QWidget>("DeviceNic")->isHidden();
     if (runningOrWaiting && state.Ate0Sent) {
