@@ -18,8 +18,10 @@ class QTimer;
 
 namespace oxa {
 
+class ConfigurationDocument;
 class Monitor;
 class PortLayer;
+class RememberingDialogs;
 class WriteSequence;
 
 // The main window: owns every control, the two timers and the working state of the dialogue with the
@@ -134,6 +136,13 @@ public:
     void detectChangeFailed(const QString &why, bool tellUser);
     // Shows the unit's detect setting in the detect box without acting on it.
     void showDetectSetting(bool on);
+    // Whether the window holds changes that are neither saved nor written; the file it names.
+    ConfigurationDocument *document() const { return m_document; }
+    // Before something replaces or drops such changes: asks Save / Discard / Cancel with `question`.
+    // True when it may go on (nothing to lose, saved, or discarded).
+    bool settleUnsavedChanges(const QString &question);
+    // Loads the configuration file at `path` (the PC column's Load once the file is chosen).
+    void loadConfiguration(const QString &path);
 
 public slots:
     // Application shell
@@ -235,6 +244,16 @@ private:
     // A timer tick: handled now, or after the running handler has finished.
     void deliverTick(const std::function<void()> &handler);
     void updateAccessibleNames();
+    // Keyboard shortcuts, Enter in the Find box, the menu of recent files; and, once the hints are
+    // applied, the shortcuts named under them.
+    void bindDesktopHabits();
+    void describeShortcuts();
+    void showFindResult(const QString &text);
+    // The configuration shown as a Save would write it; false (and reported) when nothing was saved.
+    bool saveConfiguration();
+    // A close by a signal (SIGTERM) keeps changes that are neither saved nor written as a backup.
+    void keepUnsavedChangesAsBackup();
+    void portOpened(const QString &name, const QString &description);
     // The receive parser: one complete line, then the reply it is.
     // `cut`: the line was longer than any reply and holds only its beginning.
     void processLine(const QByteArray &line, quint64 epoch, bool cut);
@@ -266,6 +285,8 @@ private:
     void setControlsLocked(bool locked);
 
     Seams m_seams;
+    std::unique_ptr<RememberingDialogs> m_rememberingDialogs;
+    ConfigurationDocument *m_document = nullptr;
     QString m_executablePath;
     QString m_settingsPath;
     QString m_settingsReadPath;
@@ -275,6 +296,8 @@ private:
     QString m_languageName = QStringLiteral("Eng");
     int m_uploadPause = 1000;
     QString m_preferredPort;
+    // The port last opened, in this run or before; saved at closing for the next start's port choice.
+    QString m_lastPort;
     QHash<QString, QObject *> m_controls;
     QList<QLabel *> m_panels;
     Monitor *m_monitor = nullptr;

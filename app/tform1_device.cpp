@@ -3,6 +3,7 @@
 #include "tform1.h"
 
 #include "backup.h"
+#include "configurationdocument.h"
 #include "entryline.h"
 #include "keyentries.h"
 #include "nodetext.h"
@@ -25,8 +26,6 @@
 namespace oxa {
 
 namespace {
-
-constexpr int BackupsKept = 20;
 
 // What a whole-device write locks, so nothing changes under it.
 constexpr const char *LockedDuringWrite[] = {"SaveOXA",   "LoadOXA", "RunOXA",  "StopOXA",
@@ -92,6 +91,7 @@ void TForm1::applyListing(const Listing &listing) {
                   "stores them again as they are:\n%1\nDelete those rows from the phone book and write to "
                   "the unit if it should hold each key once.")
                    .arg(repeated.join(QLatin1Char('\n'))));
+    m_document->markUnchanged();
 }
 
 void TForm1::showListedEntry(const ReadEntry &entry, bool repeatsKey) {
@@ -214,6 +214,11 @@ bool TForm1::uploadRefuses(const char *what) {
 void TForm1::StopOXAClick() {
     if (uploadRefuses("Stop"))
         return;
+    // Once stopped, the unit is read, and what it holds replaces what the window shows.
+    if (!settleUnsavedChanges(tr("The configuration shown has changes that are neither saved to a file nor "
+                                 "written to the unit. Stopping the unit reads it, which replaces them. Save "
+                                 "them first?")))
+        return;
     port()->setDtr(true);
     auto *progress = ctl<QProgressBar>("Prubeh");
     progress->setMaximum(250);
@@ -242,6 +247,10 @@ void TForm1::RunOXAClick() {
 
 void TForm1::LoadOXAClick() {
     if (uploadRefuses("Load"))
+        return;
+    if (!ctl<QWidget>("DeviceStop")->isHidden() &&
+        !settleUnsavedChanges(tr("The configuration shown has changes that are neither saved to a file nor "
+                                 "written to the unit. Reading the unit replaces them. Save them first?")))
         return;
     if (!ctl<QWidget>("DeviceNic")->isHidden()) {
         send("AT+CGMI\r\n");
