@@ -456,8 +456,8 @@ void TestDesktop::readAndWriteLeaveNothingUnsaved() {
 
 void TestDesktop::portInUseIsNamed() {
     Desk d;
-    QCOMPARE(d.form->monitor()->lines().first(),
-             QString("Serial port /dev/ttyUSB0 (USB serial adapter) opened."));
+    const QStringList lines = d.form->monitor()->lines();
+    QCOMPARE(lines.value(0), QString("Serial port /dev/ttyUSB0 (USB serial adapter) opened."));
     QCOMPARE(d.form->statusBar()->toolTip(),
              QString("Serial port in use: /dev/ttyUSB0 (USB serial adapter)"));
     emit d.fakes.port.lost(QStringLiteral("The serial port /dev/ttyUSB0 stopped working."));
