@@ -61,13 +61,10 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
     case Kind::Panel: {
         auto *panel = new QFrame(parent);
         panel->setFrameShape(QFrame::StyledPanel);
-        panel->setAutoFillBackground(true);
+        // Any other panel shows the theme's window colours, on which its text boxes stand out.
         if (item.flags & White) {
+            panel->setAutoFillBackground(true);
             setFixedColours(panel, QPalette::Window, Qt::white, QPalette::WindowText);
-        } else {
-            // The colours of a text area: white in a light theme, and whatever the theme says in any other.
-            // The labels inside take the matching text colour from the background role they inherit.
-            panel->setBackgroundRole(QPalette::Base);
         }
         return panel;
     }
