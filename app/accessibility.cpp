@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSvgWidget>
 
 namespace oxa {
@@ -72,7 +73,34 @@ public:
     explicit PictureAccessible(QWidget *picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
 };
 
+// A meter is read as the figure it shows (a level in dBm, a voltage), not as a percentage of its bar;
+// before its first reading it has no value to read.
+class ReadingBarAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ReadingBarAccessible(QProgressBar *bar) : QAccessibleWidget(bar, QAccessible::ProgressBar) {}
+
+    QProgressBar *bar() const { return static_cast<QProgressBar *>(widget()); }
+
+    void *interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return bar()->property(ReadingProperty).toString();
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return bar()->value(); }
+    void setCurrentValue(const QVariant &) override {} // a meter shows; nobody sets it
+    QVariant maximumValue() const override { return bar()->maximum(); }
+    QVariant minimumValue() const override { return bar()->minimum(); }
+    QVariant minimumStepSize() const override { return 0; }
+};
+
 QAccessibleInterface *windowControlsFactory(const QString &className, QObject *object) {
+    if (className == QLatin1String("QProgressBar") && object->property(ReadingProperty).isValid())
+        return new ReadingBarAccessible(static_cast<QProgressBar *>(object));
     if (className == QLatin1String("QComboBox"))
         return new ComboBoxAccessible(static_cast<QComboBox *>(object));
     if (className == QLatin1String("QSvgWidget"))

@@ -1,5 +1,6 @@
 #include "formbuilder.h"
 
+#include "accessibility.h"
 #include "backdroppatch.h"
 #include "pagecontrol.h"
 #include "pictures.h"
@@ -33,6 +34,18 @@ QStringList numbered(int from, int to) {
     return items;
 }
 
+// A background the layout fixes gets a dark text of its own, so that a dark or high-contrast theme,
+// whose text is light, leaves it readable.
+void setFixedColours(QWidget *widget, QPalette::ColorRole backgroundRole, const QColor &background,
+                     QPalette::ColorRole textRole) {
+    QPalette palette = widget->palette();
+    palette.setColor(backgroundRole, background);
+    palette.setColor(QPalette::Active, textRole, Qt::black);
+    palette.setColor(QPalette::Inactive, textRole, Qt::black);
+    palette.setColor(QPalette::Disabled, textRole, QColor(0x6e, 0x6e, 0x6e));
+    widget->setPalette(palette);
+}
+
 QWidget *makeWidget(const Item &item, QWidget *parent) {
     switch (item.kind) {
     case Kind::PageControl:
@@ -48,10 +61,11 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
     case Kind::Panel: {
         auto *panel = new QFrame(parent);
         panel->setFrameShape(QFrame::StyledPanel);
-        panel->setAutoFillBackground(true);
-        QPalette palette = panel->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        panel->setPalette(palette);
+        // Any other panel shows the theme's window colours, on which its text boxes stand out.
+        if (item.flags & White) {
+            panel->setAutoFillBackground(true);
+            setFixedColours(panel, QPalette::Window, Qt::white, QPalette::WindowText);
+        }
         return panel;
     }
     case Kind::Label:
@@ -110,11 +124,8 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
         memo->setReadOnly(item.flags & ReadOnly);
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        if (item.flags & Greyed) {
-            QPalette palette = memo->palette();
-            palette.setColor(QPalette::Base, QColor(0xe4, 0xe4, 0xe4));
-            memo->setPalette(palette);
-        }
+        if (item.flags & Greyed)
+            setFixedColours(memo, QPalette::Base, QColor(0xe4, 0xe4, 0xe4), QPalette::Text);
         return memo;
     }
     case Kind::TrackBar: {
@@ -134,6 +145,7 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
         bar->setRange(0, 420);
         bar->setValue(0);
         bar->setTextVisible(false);
+        bar->setProperty(ReadingProperty, QString());
         return bar;
     }
     case Kind::Gauge: {
@@ -141,6 +153,7 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
         gauge->setRange(0, 31);
         gauge->setValue(0);
         gauge->setTextVisible(false);
+        gauge->setProperty(ReadingProperty, QString());
         gauge->setStyleSheet(QStringLiteral("QProgressBar { background: #808080; border: 1px solid #5a5a5a; }"
                                             "QProgressBar::chunk { background: black; }"));
         return gauge;

@@ -44,6 +44,7 @@ enum Flag : unsigned {
     Disabled = 2,
     ReadOnly = 4,
     Greyed = 8, // grey background (memos)
+    White = 16, // white background (panels)
 };
 
 // One control of the window: kind, component name, parent's name, place and size in the parent,

@@ -35,6 +35,8 @@ void addListPages(std::vector<Item> &items) {
             {Kind::GroupBox, "GroupBox6", "PhoneBook", {302, 90, 180, 92}, "Find Name"},
             {Kind::Edit, "FindN", "GroupBox6", {10, 24, 160, 24}},
             {Kind::Button, "Find", "GroupBox6", {10, 56, 80, 28}, "Find"},
+            // Says when Find found nothing.
+            {Kind::Label, "FindResult", "PhoneBook", {302, 188, 180, 48}, {}, {}, Hidden},
 
             {Kind::Memo, "Monitor", "TabSheet2", {4, 4, 481, 349}, {}, {}, ReadOnly | Greyed},
             {Kind::Button, "SaveMonitor", "TabSheet2", {4, 359, 110, 28}, "Save Log", "glyph_save_log"},

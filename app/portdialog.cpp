@@ -1,15 +1,31 @@
 #include "portdialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace oxa {
 
+namespace {
+
+QString shownEntry(const PortEntry &entry) {
+    return entry.description.isEmpty() ? entry.name
+                                       : entry.name + QStringLiteral("  —  ") + entry.description;
+}
+
+bool looksLikePath(const QString &text) {
+    return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
 PortDialog::PortDialog(const QList<PortEntry> &ports, const QString &preselect, QWidget *parent)
-    : QDialog(parent), m_entries(ports) {
+    : QDialog(parent), m_preselect(preselect) {
     setObjectName(QStringLiteral("SelectPort"));
     setWindowTitle(tr("Select Port"));
     auto *layout = new QVBoxLayout(this);
@@ -19,17 +35,20 @@ PortDialog::PortDialog(const QList<PortEntry> &ports, const QString &preselect, 
     m_ports->setObjectName(QStringLiteral("PortList"));
     m_ports->setEditable(true);
     m_ports->setInsertPolicy(QComboBox::NoInsert);
-    m_ports->setMinimumWidth(320);
-    for (const PortEntry &entry : ports) {
-        const QString shown = entry.description.isEmpty()
-                                  ? entry.name
-                                  : entry.name + QStringLiteral("  —  ") + entry.description;
-        m_ports->addItem(shown, entry.name);
-    }
-    const int index = preselectedIndex(ports, preselect);
-    m_ports->setCurrentIndex(index >= 0 ? index : 0);
+    // Room for an adapter's product, maker and serial number beside its name.
+    m_ports->setMinimumWidth(440);
+    m_ports->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    showPorts(ports);
+    applyPreselection();
     choose->setBuddy(m_ports);
     m_ports->setAccessibleName(choose->text());
+    connect(m_ports, &QComboBox::activated, this, [this] { m_touched = true; });
+    connect(m_ports->lineEdit(), &QLineEdit::textEdited, this, [this] { m_touched = true; });
+
+    m_refresh = new QTimer(this);
+    m_refresh->setObjectName(QStringLiteral("PortListRefresh"));
+    m_refresh->setInterval(RefreshIntervalMs);
+    connect(m_refresh, &QTimer::timeout, this, &PortDialog::refreshPorts);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -39,6 +58,60 @@ PortDialog::PortDialog(const QList<PortEntry> &ports, const QString &preselect, 
     layout->addWidget(choose);
     layout->addWidget(m_ports);
     layout->addWidget(buttons);
+}
+
+void PortDialog::setPortLister(PortLister lister) {
+    m_lister = std::move(lister);
+    if (m_lister)
+        m_refresh->start();
+    else
+        m_refresh->stop();
+}
+
+void PortDialog::showPorts(const QList<PortEntry> &ports) {
+    m_entries = ports;
+    m_ports->clear();
+    for (const PortEntry &entry : ports)
+        m_ports->addItem(shownEntry(entry), entry.name);
+}
+
+void PortDialog::applyPreselection() {
+    const int index = preselectedIndex(m_entries, m_preselect);
+    if (index < 0 && looksLikePath(m_preselect.trimmed())) {
+        m_ports->setCurrentIndex(-1);
+        m_ports->setEditText(m_preselect.trimmed());
+        return;
+    }
+    m_ports->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void PortDialog::refreshPorts() {
+    if (!m_lister)
+        return;
+    const QList<PortEntry> ports = m_lister();
+    // An open list is not changed under the user's pointer; the next refresh catches up.
+    if (ports == m_entries || m_ports->view()->isVisible())
+        return;
+    const int index = m_ports->currentIndex();
+    const QString text = m_ports->currentText();
+    const bool picked = index >= 0 && text == m_ports->itemText(index);
+    const QString pickedName = picked ? m_ports->itemData(index).toString() : QString();
+    const int cursor = m_ports->lineEdit()->cursorPosition();
+    showPorts(ports);
+    if (!m_touched) {
+        applyPreselection();
+        return;
+    }
+    const int pickedNow = picked ? m_ports->findData(pickedName) : -1;
+    if (pickedNow >= 0) {
+        m_ports->setCurrentIndex(pickedNow);
+        return;
+    }
+    // A typed text stays as typed; a picked port that went away stays by its name, and opening it
+    // then says that it is gone.
+    m_ports->setCurrentIndex(-1);
+    m_ports->setEditText(picked ? pickedName : text);
+    m_ports->lineEdit()->setCursorPosition(picked ? int(pickedName.size()) : cursor);
 }
 
 QString PortDialog::chosenPort() const {

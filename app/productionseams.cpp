@@ -38,18 +38,19 @@ std::optional<QString> PlatformDialogs::choosePort(const QList<PortEntry> &ports
     if (terminating())
         return std::nullopt;
     PortDialog dialog(ports, preselect, m_parent);
+    dialog.setPortLister(m_portLister);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosenPort();
 }
 
-QString PlatformDialogs::openFileName(const QString &filter) {
-    return QFileDialog::getOpenFileName(m_parent, QString(), QString(), filter);
+QString PlatformDialogs::openFileName(const QString &filter, const QString &folder) {
+    return QFileDialog::getOpenFileName(m_parent, QString(), folder, filter);
 }
 
-QString PlatformDialogs::saveFileName(const QString &filter) {
+QString PlatformDialogs::saveFileName(const QString &filter, const QString &folder) {
     // Confirmation of an existing name is left out: the name is replaced, as the user chose it.
-    return QFileDialog::getSaveFileName(m_parent, QString(), QString(), filter, nullptr,
+    return QFileDialog::getSaveFileName(m_parent, QString(), folder, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
@@ -58,6 +59,18 @@ bool PlatformDialogs::confirm(const QString &question) {
         return false;
     return QMessageBox::question(m_parent, QApplication::applicationDisplayName(), question,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+UnsavedChoice PlatformDialogs::askAboutUnsavedChanges(const QString &question) {
+    // Asked to end, the program keeps the changes itself and asks nobody.
+    if (terminating())
+        return UnsavedChoice::Cancel;
+    const auto answer = QMessageBox::warning(m_parent, QApplication::applicationDisplayName(), question,
+                                             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                                             QMessageBox::Cancel);
+    if (answer == QMessageBox::Save)
+        return UnsavedChoice::Save;
+    return answer == QMessageBox::Discard ? UnsavedChoice::Discard : UnsavedChoice::Cancel;
 }
 
 } // namespace oxa

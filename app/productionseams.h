@@ -39,13 +39,17 @@ class PlatformDialogs : public Dialogs {
 public:
     explicit PlatformDialogs(QWidget *parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget *parent) { m_parent = parent; }
+    // The port choice lists the ports again while it is open.
+    void setPortLister(PortLister lister) { m_portLister = std::move(lister); }
     std::optional<QString> choosePort(const QList<PortEntry> &ports, const QString &preselect) override;
-    QString openFileName(const QString &filter) override;
-    QString saveFileName(const QString &filter) override;
+    QString openFileName(const QString &filter, const QString &folder = {}) override;
+    QString saveFileName(const QString &filter, const QString &folder = {}) override;
     bool confirm(const QString &question) override;
+    UnsavedChoice askAboutUnsavedChanges(const QString &question) override;
 
 private:
     QWidget *m_parent;
+    PortLister m_portLister;
 };
 
 } // namespace oxa

@@ -1,11 +1,14 @@
 #include "tform1.h"
 
 #include "accessibility.h"
+#include "configurationdocument.h"
 #include "entryfieldeditor.h"
 #include "formbuilder.h"
 #include "layout.h"
 #include "monitor.h"
 #include "portlayer.h"
+#include "productionseams.h"
+#include "rememberingdialogs.h"
 #include "shownbytes.h"
 #include "writeplan.h"
 
@@ -43,6 +46,11 @@ constexpr PanelLayout StatusPanels[] = {
 
 TForm1::TForm1(const Seams &seams, const QString &executablePath, QWidget *parent)
     : QMainWindow(parent), m_seams(seams), m_executablePath(executablePath) {
+    // Every file dialog of the window opens where its kind of file was last taken from.
+    if (m_seams.dialogs) {
+        m_rememberingDialogs = std::make_unique<RememberingDialogs>(m_seams.dialogs);
+        m_seams.dialogs = m_rememberingDialogs.get();
+    }
     installAccessibleInterfaces();
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("OXAset"));
@@ -100,6 +108,18 @@ TForm1::TForm1(const Seams &seams, const QString &executablePath, QWidget *paren
     bindHandlers();
     connectConfiguration();
     showRows(); // an empty phone book shows one empty row
+    m_document = new ConfigurationDocument(this, [this] {
+        return shownConfiguration([this](const QString &name) { return control(name); }, m_codePage);
+    });
+    m_document->watch(m_controls.values());
+    bindDesktopHabits();
+    statusBar()->setToolTip(tr("No serial port is open yet."));
+    if (m_seams.port) {
+        connect(m_seams.port, &PortLayer::opened, this, &TForm1::portOpened);
+        connect(m_seams.port, &PortLayer::lost, this, [this] {
+            statusBar()->setToolTip(tr("No serial port is open: the line to %1 was lost.").arg(m_lastPort));
+        });
+    }
     if (m_session)
         connectSession();
 }
@@ -214,6 +234,14 @@ void TForm1::closeEvent(QCloseEvent *event) {
         return;
     }
     if (!m_closed) {
+        // Asked to end by a signal, the program asks nobody: what is unsaved goes to a backup.
+        if (terminating())
+            keepUnsavedChangesAsBackup();
+        else if (!settleUnsavedChanges(tr("The configuration shown has changes that are neither saved to a "
+                                          "file nor written to the unit. Save them before closing?"))) {
+            event->ignore();
+            return;
+        }
         m_closed = true;
         runHandler([this] { FormClose(); });
     }

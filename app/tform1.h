@@ -19,8 +19,10 @@ class QTimer;
 
 namespace oxa {
 
+class ConfigurationDocument;
 class Monitor;
 class PortLayer;
+class RememberingDialogs;
 
 // The main window: shows the unit's configuration (the model) and what the session with the unit does,
 // and forwards the user's actions to them.
@@ -105,6 +107,13 @@ public:
     void cancelOperation();
     // Shows the unit's detect setting in the detect box without acting on it.
     void showDetectSetting(bool on);
+    // Whether the window holds changes that are neither saved nor written; the file it names.
+    ConfigurationDocument *document() const { return m_document; }
+    // Before something replaces or drops such changes: asks Save / Discard / Cancel with `question`.
+    // True when it may go on (nothing to lose, saved, or discarded).
+    bool settleUnsavedChanges(const QString &question);
+    // Loads the configuration file at `path` (the PC column's Load once the file is chosen).
+    void loadConfiguration(const QString &path);
 
 public slots:
     // Application shell
@@ -218,6 +227,16 @@ private:
     void operationStopped(UnitOperation operation);
     void operationFinished(UnitOperation operation, const QString &outcome);
     void logReceivedLine(const QByteArray &line);
+    // Keyboard shortcuts, Enter in the Find box, the menu of recent files; and, once the hints are
+    // applied, the shortcuts named under them.
+    void bindDesktopHabits();
+    void describeShortcuts();
+    void showFindResult(const QString &text);
+    // The configuration shown as a Save would write it; false (and reported) when nothing was saved.
+    bool saveConfiguration();
+    // A close by a signal (SIGTERM) keeps changes that are neither saved nor written as a backup.
+    void keepUnsavedChangesAsBackup();
+    void portOpened(const QString &name, const QString &description);
     bool uploadRefuses(const char *what);
     void updateCancelButton();
     void setControlsLocked(bool locked);
@@ -226,6 +245,8 @@ private:
     void storeRows();
 
     Seams m_seams;
+    std::unique_ptr<RememberingDialogs> m_rememberingDialogs;
+    ConfigurationDocument *m_document = nullptr;
     QString m_executablePath;
     QString m_settingsPath;
     QString m_settingsReadPath;
@@ -235,6 +256,8 @@ private:
     QString m_languageName = QStringLiteral("Eng");
     int m_uploadPause = 1000;
     QString m_preferredPort;
+    // The port last opened, in this run or before; saved at closing for the next start's port choice.
+    QString m_lastPort;
     QHash<QString, QObject *> m_controls;
     QList<QLabel *> m_panels;
     Monitor *m_monitor = nullptr;

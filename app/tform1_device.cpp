@@ -2,7 +2,9 @@
 // the session does and hears shows here.
 #include "tform1.h"
 
+#include "configurationdocument.h"
 #include "keyentries.h"
+#include "meterreadings.h"
 #include "monitor.h"
 #include "portlayer.h"
 #include "replies.h"
@@ -102,6 +104,7 @@ void TForm1::showBattery(const BatteryReading &reading) {
     auto *bar = ctl<QProgressBar>("BVoltage");
     bar->setValue(std::clamp(reading.value, bar->minimum(), bar->maximum()));
     ctl<QLabel>("Voltage")->setText(voltageCaption(reading));
+    describeBattery(ctl<QWidget>("Battery"), bar, voltageCaption(reading));
 }
 
 void TForm1::showSignal(int level, bool confirmsRunning) {
@@ -112,6 +115,7 @@ void TForm1::showSignal(int level, bool confirmsRunning) {
                              .arg(colour.name()));
     meter->setProperty("barColor", colour);
     meter->setValue(signalMeterValue(level));
+    describeSignalMeter(meter, level);
     if (confirmsRunning) {
         ctl<QPushButton>("LoadOXA")->setEnabled(false);
         ctl<QPushButton>("SaveOXA")->setEnabled(false);
@@ -194,6 +198,8 @@ void TForm1::showListing(const QList<ReadEntry> &repeatedKeys) {
         setPanelText(4, versionPanelText(panelText(4), shownText(m_configuration.version())));
     }
     markUnwritableCells();
+    // The window shows what the unit holds: nothing unsaved.
+    m_document->markUnchanged();
     if (repeatedKeys.isEmpty())
         return;
     QStringList repeated;
@@ -219,6 +225,11 @@ bool TForm1::uploadRefuses(const char *what) {
 void TForm1::StopOXAClick() {
     if (uploadRefuses("Stop"))
         return;
+    // Once stopped, the unit is read, and what it holds replaces what the window shows.
+    if (!settleUnsavedChanges(tr("The configuration shown has changes that are neither saved to a file nor "
+                                 "written to the unit. Stopping the unit reads it, which replaces them. Save "
+                                 "them first?")))
+        return;
     m_session->stop();
     auto *progress = ctl<QProgressBar>("Prubeh");
     progress->setMaximum(250);
@@ -240,6 +251,10 @@ void TForm1::RunOXAClick() {
 
 void TForm1::LoadOXAClick() {
     if (uploadRefuses("Load"))
+        return;
+    if (m_session->mode() == UnitMode::Programming &&
+        !settleUnsavedChanges(tr("The configuration shown has changes that are neither saved to a file nor "
+                                 "written to the unit. Reading the unit replaces them. Save them first?")))
         return;
     if (m_session->mode() == UnitMode::Waiting) {
         ctl<QPushButton>("LoadOXA")->setEnabled(false);

@@ -1,6 +1,8 @@
 // Settings pages, parameter strings, phone-book page and configuration file.
 #include "tform1.h"
 
+#include "backup.h"
+#include "configurationdocument.h"
 #include "configurationfile.h"
 #include "fieldcheck.h"
 #include "inputfilters.h"
@@ -13,9 +15,13 @@
 #include "writeplan.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
+
+#include <cstdio>
 
 namespace oxa {
 
@@ -63,6 +69,22 @@ QTableWidget *phoneBookGrid(const TForm1 &form) {
 }
 
 const QString ConfigurationFilter = QStringLiteral("OXA files (*.oxa)");
+
+// The key boxes and phone-book rows shown, with `strings`, as a configuration file holds them.
+// The key values and phone-book rows shown, with `strings`, as a configuration file holds them.
+ConfigurationContent contentShown(const UnitConfiguration &configuration, const ParameterStrings &strings) {
+    ConfigurationContent content;
+    for (std::size_t i = 0; i < kEditBoxKeys.size(); ++i)
+        content.editBoxValues[i] = configuration.keyValue(int(i));
+    content.strings = strings;
+    content.rows = configuration.rows();
+    return content;
+}
+
+QString loadRefusedDuringRead() {
+    return TForm1::tr(
+        "Nothing was loaded: the unit is being read. Load the file when the read has finished.");
+}
 
 // One line per key value or row whose text holds a byte that would break the unit's command (the first
 // 15). Parameter strings are left out: the settings pages encode them afresh for a write.
@@ -273,43 +295,93 @@ void TForm1::FindClick() {
         const QTableWidgetItem *name = grid->item(row, 0);
         if (phoneBookNameMatches(name ? name->text() : QString(),
                                  phoneBookGridRow(grid, row, m_codePage).separator, wanted)) {
+            showFindResult({});
             grid->setCurrentCell(row, 0);
             grid->setFocus();
             return;
         }
     }
+    showFindResult(tr("No row is named \"%1\".").arg(wanted));
 }
 
 // Configuration file
 
 void TForm1::SaveClick() {
+    saveConfiguration();
+}
+
+bool TForm1::saveConfiguration() {
     const QString path =
         withFilterExtension(m_seams.dialogs->saveFileName(ConfigurationFilter), ConfigurationFilter);
     if (path.isEmpty())
-        return;
-    ConfigurationContent content;
-    for (std::size_t i = 0; i < kEditBoxKeys.size(); ++i)
-        content.editBoxValues[i] = m_configuration.keyValue(int(i));
-    content.strings = m_configuration.strings(); // as held: the controls are not encoded for a file
-    content.rows = m_configuration.rows();
-    const QString error = writeConfigurationFile(path, buildConfigurationFile(content));
-    if (!error.isEmpty())
+        return false;
+    // The parameter strings as held: the controls are not encoded for a file.
+    const QString error = writeConfigurationFile(
+        path, buildConfigurationFile(contentShown(m_configuration, m_configuration.strings())));
+    if (!error.isEmpty()) {
         report(error);
+        return false;
+    }
+    m_document->markFile(path);
+    return true;
+}
+
+void TForm1::keepUnsavedChangesAsBackup() {
+    if (!m_document->hasUnsavedChanges())
+        return;
+    // The backup keeps the settings as the pages show them, the keypad's string included (as a row,
+    // which loading takes as that string), so that nothing of what the user had is missing from it.
+    const ControlReader reader = widgetControlReader([this](const QString &name) { return control(name); });
+    const ParameterStrings shown = encodeParameters(readSettingsControls(reader), m_codePage);
+    QString error;
+    QString path;
+    try {
+        ConfigurationContent content = contentShown(m_configuration, shown);
+        content.rows.append(PhoneBookRow{"PARKEY", shown.parkey});
+        const QString folder = QFileInfo(settingsPath()).absoluteDir().filePath(QStringLiteral("backups"));
+        path = writeBackupFile(folder, buildConfigurationFile(content), QDateTime::currentDateTime(),
+                               BackupsKept, &error, QStringLiteral("unsaved"));
+    } catch (const UnencodableText &refused) {
+        error = refused.text();
+    }
+    // Nobody is asked any more: standard error is where the words go.
+    const QString words = path.isEmpty()
+                              ? tr("The configuration shown had changes that were neither saved nor written, "
+                                   "and they could not be kept: %1")
+                                    .arg(error)
+                              : tr("The configuration shown had changes that were neither saved nor written; "
+                                   "they are kept in %1")
+                                    .arg(QDir::toNativeSeparators(path));
+    std::fprintf(stderr, "%s\n", qPrintable(words));
+    std::fflush(stderr);
 }
 
 void TForm1::LoadClick() {
     // A read under way would replace what the file put into the window, or mix with it.
     if (m_session && m_session->reading()) {
-        report(tr("Nothing was loaded: the unit is being read. Load the file when the read has finished."));
+        report(loadRefusedDuringRead());
         return;
     }
     QTableWidget *grid = phoneBookGrid(*this);
     // The first row is the current one before the file is chosen, and stays so after loading.
     const int column = std::max(grid->currentColumn(), 0);
     grid->setCurrentCell(0, column);
+    if (!settleUnsavedChanges(tr("The configuration shown has changes that are neither saved to a file nor "
+                                 "written to the unit. Save them before loading another file?")))
+        return;
     const QString path = m_seams.dialogs->openFileName(ConfigurationFilter);
     if (path.isEmpty())
         return;
+    loadConfiguration(path);
+}
+
+void TForm1::loadConfiguration(const QString &path) {
+    if (m_session && m_session->reading()) {
+        report(loadRefusedDuringRead());
+        return;
+    }
+    QTableWidget *grid = phoneBookGrid(*this);
+    const int column = std::max(grid->currentColumn(), 0);
     // The whole file is read and checked before anything in the window changes.
     const ConfigurationLoad load = readConfigurationFile(path);
     if (!load.error.isEmpty()) {
@@ -339,6 +411,7 @@ void TForm1::LoadClick() {
                   "stores as an entry of that name:\n%2\nDelete those rows from the phone book if the unit "
                   "should not hold them.")
                    .arg(QDir::toNativeSeparators(path), describeRepeatedKeys(load.repeatedKeys)));
+    m_document->markFile(path);
 }
 
 // Settings pages: filtered boxes

@@ -3,9 +3,12 @@
 
 #include "branding.h"
 #include "codepagechoice.h"
+#include "configurationdocument.h"
 #include "formsettings.h"
 #include "inifile.h"
 #include "monitor.h"
+#include "rememberedplaces.h"
+#include "rememberingdialogs.h"
 #include "savefilename.h"
 #include "settingsfiles.h"
 #include "texts.h"
@@ -55,6 +58,7 @@ void TForm1::FormCreate() {
     }
     if (!branding.versionPanelText.isEmpty())
         setPanelText(4, branding.versionPanelText);
+    m_document->setProgramTitle(windowTitle());
 
     // 2. Status indicator.
     showStatus("DeviceRun");
@@ -95,12 +99,19 @@ void TForm1::FormCreate() {
     }
     ctl<QWidget>("Inicializace")->setVisible(form.serviceButtons);
     ctl<QWidget>("IMEI")->setVisible(!ctl<QWidget>("Inicializace")->isHidden());
-    m_preferredPort = form.port;
+    // The port last opened is offered first; the [Form] key names one where none was opened yet.
+    const RememberedPlaces places = readRememberedPlaces(ini);
+    m_lastPort = places.lastPort;
+    m_preferredPort = places.lastPort.isEmpty() ? form.port : places.lastPort;
+    if (m_rememberingDialogs)
+        m_rememberingDialogs->setFolders(places.folders);
+    m_document->setRecentFiles(places.recentFiles);
     for (const QString &correction : form.corrections)
         log(correction);
     m_languageName = ini.readString(LanguageSection, QStringLiteral("Language"), QStringLiteral("Eng"));
     applyTexts(ini, m_deviceName, [this](const QString &name) { return control(name); });
     updateAccessibleNames();
+    describeShortcuts();
 
     // 10-11. Buttons, timer and battery bar.
     ctl<QPushButton>("SaveOXA")->setEnabled(false);
@@ -140,6 +151,9 @@ void TForm1::FormClose() {
     ini.writeInteger(FormSection, QStringLiteral("Left"), x());
     ini.writeString(LanguageSection, QStringLiteral("Language"), m_languageName);
     writeTexts(ini, m_deviceName, [this](const QString &name) { return control(name); });
+    writeRememberedPlaces(
+        ini, {m_lastPort, m_rememberingDialogs ? m_rememberingDialogs->folders() : QMap<QString, QString>{},
+              m_document->recentFiles()});
     QDir().mkpath(QFileInfo(m_settingsPath).absolutePath());
     if (!ini.save(m_settingsPath, &error))
         m_seams.errors->report(tr("The settings could not be saved to %1: %2").arg(m_settingsPath, error));

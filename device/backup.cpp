@@ -52,16 +52,22 @@ QByteArray configurationFileOf(const UnitEntries &entries) {
 
 QString writeBackup(const QString &folder, const UnitEntries &entries, const QDateTime &when, int keep,
                     QString *error) {
+    return writeBackupFile(folder, configurationFileOf(entries), when, keep, error);
+}
+
+QString writeBackupFile(const QString &folder, const QByteArray &bytes, const QDateTime &when, int keep,
+                        QString *error, const QString &label) {
     QDir dir(folder);
     if (!dir.mkpath(QStringLiteral("."))) {
         *error = QObject::tr("the folder %1 cannot be made").arg(folder);
         return {};
     }
-    const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString stamp = when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    if (!label.isEmpty())
+        stamp += QLatin1Char('_') + label;
     QString path = dir.filePath(stamp + QStringLiteral(".oxa"));
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = dir.filePath(stamp + QStringLiteral("_%1.oxa").arg(n));
-    const QByteArray bytes = configurationFileOf(entries);
     const QString failure = writeConfigurationFile(path, bytes);
     if (!failure.isEmpty()) {
         *error = failure;

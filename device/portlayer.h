@@ -55,6 +55,8 @@ signals:
     void notice(const QString &text);
     // The port went away (unplugged); it is closed, and the next send asks for a port again.
     void lost(const QString &message);
+    // A port was opened: its name as the user chose or typed it, and what it is (empty when unknown).
+    void opened(const QString &name, const QString &description);
 };
 
 } // namespace oxa

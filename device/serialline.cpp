@@ -1,5 +1,6 @@
 #include "serialline.h"
 
+#include "portdescription.h"
 #include "qtserialbackend.h"
 
 #include <QSerialPortInfo>
@@ -17,10 +18,12 @@ SerialLine::~SerialLine() {
 QList<PortEntry> SerialLine::systemPorts() {
     QList<PortEntry> ports;
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
-        QString description = info.description();
-        if (description.isEmpty())
-            description = info.manufacturer();
-        ports.append({info.systemLocation(), description});
+        PortIdentity identity{info.description(), info.manufacturer(), info.serialNumber(), {}, {}};
+        if (info.hasVendorIdentifier() && info.hasProductIdentifier()) {
+            identity.vendorId = info.vendorIdentifier();
+            identity.productId = info.productIdentifier();
+        }
+        ports.append({info.systemLocation(), describePort(identity)});
     }
     return ports;
 }
@@ -61,6 +64,12 @@ void SerialLine::openChosenPort() {
     // A port opened again after it was lost keeps the programming mode the user asked for.
     if (m_dtr)
         m_backend->setDtr(true);
+    // The list may have changed while the choice was open: what it was is looked up afresh.
+    QString description;
+    for (const PortEntry &entry : availablePorts())
+        if (entry.name == name)
+            description = entry.description;
+    emit opened(name, description);
 }
 
 void SerialLine::send(const QByteArray &bytes) {

@@ -15,6 +15,7 @@ namespace oxa {
 struct PortEntry {
     QString name;
     QString description;
+    friend bool operator==(const PortEntry &, const PortEntry &) = default;
 };
 
 // Asks the user which port to open; nullopt when the choice was cancelled.

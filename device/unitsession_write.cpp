@@ -12,10 +12,6 @@
 
 namespace oxa {
 
-namespace {
-constexpr int BackupsKept = 20;
-} // namespace
-
 void UnitSession::writeWhole(const QList<QByteArray> &keyValues, const QList<WriteRow> &rows) {
     whenFree([this, keyValues, rows] {
         if (const std::optional<QString> busy = whyBusy()) {

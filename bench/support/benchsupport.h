@@ -22,8 +22,9 @@ class FixedPortDialogs : public Dialogs {
 public:
     explicit FixedPortDialogs(QString port = {}) : m_port(std::move(port)) {}
     std::optional<QString> choosePort(const QList<PortEntry> &, const QString &) override;
-    QString openFileName(const QString &) override { return {}; }
-    QString saveFileName(const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &) override { return {}; }
+    UnsavedChoice askAboutUnsavedChanges(const QString &) override { return UnsavedChoice::Discard; }
     bool confirm(const QString &) override { return false; }
 
 private:

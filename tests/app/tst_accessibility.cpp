@@ -7,16 +7,20 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 using namespace oxa;
 
@@ -25,6 +29,8 @@ class TestAccessibility : public QObject {
 private slots:
     void everyControlOfEveryPageHasAHumanName();
     void changingTextsReadAsTheyStand();
+    void metersSayTheirReading_data();
+    void metersSayTheirReading();
     void groupsListsAndPicturesAreNamedByWhatTheyShow();
     void checkBoxesActAlikeHoweverToggled_data();
     void checkBoxesActAlikeHoweverToggled();
@@ -50,6 +56,15 @@ QAccessibleInterface *accessible(QObject *object) {
 
 QString nameOf(QObject *object) {
     return accessible(object)->text(QAccessible::Name);
+}
+
+// The tooltip shown while the pointer rests on `widget`.
+QString toolTipShownFor(QWidget *widget) {
+    QToolTip::hideText();
+    const QPoint middle = widget->rect().center();
+    QHelpEvent event(QEvent::ToolTip, middle, widget->mapToGlobal(middle));
+    QApplication::sendEvent(widget, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 template <class Visit> void walk(QAccessibleInterface *node, Visit visit, int depth = 0) {
@@ -184,6 +199,51 @@ void TestAccessibility::changingTextsReadAsTheyStand() {
         w.form.setPanelText(QByteArray(panel).back() - '0', QStringLiteral("changed"));
         QCOMPARE(nameOf(label(panel)), QString("changed"));
     }
+}
+
+// The signal meter and the battery bar are read as their figures, not as a percentage of a bar, and
+// their tooltips give the figure under the hint, which stays the settings file's text.
+void TestAccessibility::metersSayTheirReading_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<QString>("pointedAt");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QString>("reading");
+    QTest::newRow("signal") << QByteArray("+CSQ: 22,0\r\n") << "Smeter"
+                            << "Smeter"
+                            << "Signal is good, when color is green or blue."
+                            << "+CSQ 22 (-69 dBm)";
+    QTest::newRow("no signal measured") << QByteArray("+CSQ: 99,99\r\n") << "Smeter"
+                                        << "Smeter"
+                                        << "Signal is good, when color is green or blue."
+                                        << "+CSQ 99 (no measurement)";
+    QTest::newRow("battery") << QByteArray("#CBC: 0,405\r\n") << "BVoltage"
+                             << "BVoltage"
+                             << "Battery voltage (on-board network) GSM-Quendrill"
+                             << "4050 mV";
+    QTest::newRow("battery group") << QByteArray("#CBC: 0,372\r\n") << "BVoltage"
+                                   << "Battery"
+                                   << "Battery voltage (on-board network) GSM-Quendrill"
+                                   << "3720 mV";
+}
+
+void TestAccessibility::metersSayTheirReading() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, meter);
+    QFETCH(QString, pointedAt);
+    QFETCH(QString, hint);
+    QFETCH(QString, reading);
+    Window w;
+    auto *bar = w.form.ctl<QProgressBar>(meter.toLatin1().constData());
+    auto *pointed = w.form.ctl<QWidget>(pointedAt.toLatin1().constData());
+    w.fakes.port.deliver(line);
+    QCOMPARE(accessible(bar)->text(QAccessible::Value), reading);
+    QVERIFY(!bar->isTextVisible());
+    QCOMPARE(toolTipShownFor(pointed), hint + '\n' + reading);
+    QCOMPARE(w.form.ctl<QWidget>(meter == "Smeter" ? "Smeter" : "Battery")->accessibleDescription(),
+             hint + '\n' + reading);
+    // What closing writes back to the settings file is the hint alone.
+    QCOMPARE(w.form.ctl<QWidget>(meter == "Smeter" ? "Smeter" : "Battery")->toolTip(), hint);
 }
 
 // Group boxes by their titles, lists by their labels with the choice as their value, pictures as

@@ -59,7 +59,9 @@ void TestMonitor::receivedLinesAreLoggedWithTimeStamps() {
     Window w;
     w.fakes.port.deliver("Tel");
     w.fakes.port.deliver("it\r\n\r#SMSATWL: 1\r\xe9\xff\x01\r");
-    const QStringList lines = w.form.monitor()->lines();
+    QStringList lines = w.form.monitor()->lines();
+    // The first line names the port that start-up opened.
+    QCOMPARE(lines.takeFirst(), QString("Serial port /dev/ttyUSB0 (USB serial adapter) opened."));
     QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith('['));
     QVERIFY(lines[0].endsWith("]   Telit"));
@@ -106,10 +108,11 @@ void TestMonitor::saveLogWritesCrLfUnderTheChosenName() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     const QList<QByteArray> lines = bytes.split('\n');
-    QCOMPARE(lines.size(), 3);
-    QVERIFY(lines[0].endsWith("]   OK\r"));
-    QVERIFY(lines[1].endsWith("]   +CSQ: 14,0\r"));
-    QVERIFY(lines[2].isEmpty());
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QByteArray("Serial port /dev/ttyUSB0 (USB serial adapter) opened.\r"));
+    QVERIFY(lines[1].endsWith("]   OK\r"));
+    QVERIFY(lines[2].endsWith("]   +CSQ: 14,0\r"));
+    QVERIFY(lines[3].isEmpty());
     QCOMPARE(QDir(w.folder.path()).entryList(QDir::Files), QStringList{saved});
 }
 
@@ -172,17 +175,18 @@ void TestMonitor::receiveIndicatorShowsOnTheWindowBackground() {
 
 void TestMonitor::dataArrivingDuringAPauseIsDeliveredAfterwards() {
     Window w;
+    const qint64 before = w.form.monitor()->lineCount();
     w.fakes.port.deliver("first\r"); // nothing runs: handled at once
-    QCOMPARE(w.form.monitor()->lineCount(), 1);
+    QCOMPARE(w.form.monitor()->lineCount(), before + 1);
 
     int linesDuringPause = -1;
     w.fakes.pause.during = [&] {
         w.fakes.port.deliver("second\r");
         linesDuringPause = w.form.monitor()->lineCount();
     };
-    w.form.start();                // start-up pauses 200 ms between echo-off and the identification
-    QCOMPARE(linesDuringPause, 1); // what arrives while the session pauses waits for the pause to end
-    QTRY_COMPARE(w.form.monitor()->lineCount(), 2);
+    w.form.start();                         // start-up pauses 200 ms between echo-off and the identification
+    QCOMPARE(linesDuringPause, before + 1); // what arrives while the session pauses waits for the pause
+    QTRY_COMPARE(w.form.monitor()->lineCount(), before + 2);
     QVERIFY(w.form.monitor()->lines().last().endsWith("second"));
 }
 
@@ -402,7 +406,7 @@ void TestMonitor::theWindowsLogFileLiesBesideItsSettingsAndGoesWithIt() {
         Window w;
         w.form.monitor()->setLimits({100, 100000});
         w.fakes.port.deliver(QByteArray("RING\r\n").repeated(1000));
-        QCOMPARE(w.form.monitor()->lineCount(), 1000);
+        QCOMPARE(w.form.monitor()->lineCount(), 1001); // and the line naming the port
         spill = w.form.monitor()->spillFilePath();
         QCOMPARE(QFileInfo(spill).absolutePath(), QFileInfo(w.form.settingsPath()).absolutePath());
         QVERIFY2(QFileInfo(spill).fileName().startsWith("OXAset.log-"), qPrintable(spill));

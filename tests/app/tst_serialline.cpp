@@ -106,12 +106,16 @@ private slots:
 
 void TestSerialLine::firstSendAsksForThePortOnce() {
     Line l;
+    QSignalSpy opened(&l.line, &PortLayer::opened);
     l.line.setPreferredPort("3");
     QCOMPARE(l.line.portNumber(), 0);
     QCOMPARE(l.line.freeOutputSpace(), PortLayer::OutputQueueSize);
     l.line.send("ATE0\r\n");
     l.line.send("AT+CGMI\r\n");
     QCOMPARE(l.asked, 1);
+    // The window names the port in use, with what it is.
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first(), (QVariantList{"/dev/ttyUSB0", "USB serial adapter"}));
     QCOMPARE(l.offeredPreselect, QString("3"));
     QCOMPARE(l.offered.first().description, QString("USB serial adapter"));
     QCOMPARE(l.openedName, QString("/dev/ttyUSB0"));

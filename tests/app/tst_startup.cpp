@@ -169,8 +169,10 @@ void TestStartup::firstRunWritesEverySettingsKey() {
     StartedWindow w("OXAset.exe");
     IniFile ini;
     ini.loadFromBytes(w.settingsAfterClose());
-    QCOMPARE(ini.sections(), (QStringList{"Form", "Language", "Help"}));
+    // [Port] keeps the port that opened, for the next start's choice.
+    QCOMPARE(ini.sections(), (QStringList{"Form", "Language", "Help", "Port"}));
     QCOMPARE(ini.keys("Form"), (QStringList{"Top", "Left"}));
+    QCOMPARE(ini.readString("Port", "Last", {}), QString("/dev/ttyUSB0"));
     const QStringList language = ini.keys("Language");
     QCOMPARE(language.size(), 94);
     QCOMPARE(language.first(), QString("Language"));
@@ -307,7 +309,9 @@ void TestStartup::formSectionOptions() {
     QCOMPARE(shown(*w.form, "Inicializace"), serviceButtons);
     QCOMPARE(shown(*w.form, "IMEI"), serviceButtons);
     QCOMPARE(w.form->uploadPause(), uploadPause);
-    const QStringList logged = w.form->monitor()->lines();
+    QStringList logged = w.form->monitor()->lines();
+    // Beside the notes, the line that names the port opened.
+    QCOMPARE(logged.removeAll("Serial port /dev/ttyUSB0 (USB serial adapter) opened."), 1);
     QCOMPARE(logged.size(), notes.size());
     for (qsizetype i = 0; i < notes.size(); ++i)
         QVERIFY2(logged[i].contains(notes[i]), qPrintable(logged[i]));

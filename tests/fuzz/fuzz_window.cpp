@@ -74,8 +74,9 @@ public:
 class NoDialogs : public Dialogs {
 public:
     std::optional<QString> choosePort(const QList<PortEntry> &, const QString &) override { return {}; }
-    QString openFileName(const QString &) override { return {}; }
-    QString saveFileName(const QString &) override { return {}; }
+    QString openFileName(const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &) override { return {}; }
+    UnsavedChoice askAboutUnsavedChanges(const QString &) override { return UnsavedChoice::Discard; }
     bool confirm(const QString &) override { return false; }
 };
 

@@ -7,6 +7,7 @@ void FakePort::send(const QByteArray &bytes) {
         if (refuseOpen)
             throw PortError(QStringLiteral("No serial port was chosen; nothing was sent."));
         m_open = true;
+        emit opened(portName(), QStringLiteral("USB serial adapter"));
     }
     if (bytes.size() > m_freeSpace)
         throw PortError(QStringLiteral("The output queue is full."));

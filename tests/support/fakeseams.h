@@ -37,21 +37,32 @@ public:
             return std::nullopt;
         return portAnswers.dequeue();
     }
-    QString openFileName(const QString &filter) override {
+    QString openFileName(const QString &filter, const QString &folder) override {
         filters << filter;
+        folders << folder;
         return openAnswers.isEmpty() ? QString() : openAnswers.dequeue();
     }
-    QString saveFileName(const QString &filter) override {
+    QString saveFileName(const QString &filter, const QString &folder) override {
         filters << filter;
+        folders << folder;
         return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
     }
     bool confirm(const QString &question) override {
         questions << question;
         return confirmAnswers.isEmpty() ? false : confirmAnswers.dequeue();
     }
+    // An empty queue discards, so that a test about something else goes on as the user who does not
+    // mind; the questions asked are recorded all the same.
+    UnsavedChoice askAboutUnsavedChanges(const QString &question) override {
+        unsavedQuestions << question;
+        return unsavedAnswers.isEmpty() ? UnsavedChoice::Discard : unsavedAnswers.dequeue();
+    }
     QQueue<std::optional<QString>> portAnswers;
     QQueue<bool> confirmAnswers;
     QStringList questions;
+    QQueue<UnsavedChoice> unsavedAnswers;
+    QStringList unsavedQuestions;
+    QStringList folders; // where each file dialog opened
     QQueue<QString> openAnswers, saveAnswers;
     QList<PortEntry> offeredPorts;
     QString offeredPreselect;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "codepagecodec.h"
+#include "parameterstrings.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <utility>
+
+namespace oxa {
+
+// The configuration the window shows, as it would go to a file or the unit: the key boxes, the
+// settings as the parameter strings carry them, and the phone-book rows (the tagged entries among them).
+// Two of them compare equal when what would be kept is the same (the two items "20" of the waiting
+// time, say, are one setting).
+struct ShownConfiguration {
+    QStringList keys;
+    ParameterStrings settings;
+    QList<std::pair<QString, QString>> rows;
+    friend bool operator==(const ShownConfiguration &, const ShownConfiguration &) = default;
+};
+
+// Reads it from the window's controls, found by their names; `codec` is the unit's code page.
+ShownConfiguration shownConfiguration(const std::function<QObject *(const QString &)> &control,
+                                      const CodePageCodec &codec);
+
+} // namespace oxa
