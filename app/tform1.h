@@ -3,11 +3,13 @@
 #include "codepagecodec.h"
 #include "dialoguestate.h"
 #include "logclock.h"
+#include "progresswords.h"
 #include "seams.h"
 #include "unitconfiguration.h"
 #include "unitsession.h"
 #include "upload_state.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
@@ -226,6 +228,7 @@ private:
     void operationProgress(UnitOperation operation, int done, int total);
     void operationStopped(UnitOperation operation);
     void operationFinished(UnitOperation operation, const QString &outcome);
+    void hideReadProgress();
     void logReceivedLine(const QByteArray &line);
     // Keyboard shortcuts, Enter in the Find box, the menu of recent files; and, once the hints are
     // applied, the shortcuts named under them.
@@ -264,6 +267,9 @@ private:
     CodePageCodec m_codePage;
     LogClock m_logClock;
     QTimer *m_cekani = nullptr;
+    // The progress strip's words and the clock they are timed by.
+    ProgressWords m_progressWords;
+    QElapsedTimer m_operationClock;
     QTimer *m_ledTimer = nullptr;
     QShortcut *m_cancelShortcut = nullptr;
     UnitConfiguration m_configuration;

@@ -15,11 +15,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTimer>
 
 namespace oxa {
 
 namespace {
+
+// How long the status bar shows what an operation did before its panels return.
+constexpr int OutcomeShownMs = 15000;
 
 // What a whole-device write locks, so nothing changes under it.
 constexpr const char *LockedDuringWrite[] = {"SaveOXA",   "LoadOXA", "RunOXA",  "StopOXA",
@@ -123,7 +127,10 @@ void TForm1::showSignal(int level, bool confirmsRunning) {
 }
 
 void TForm1::operationStarted(UnitOperation operation) {
+    statusBar()->clearMessage(); // the panels return while the unit works
     auto *progress = ctl<QProgressBar>("Prubeh");
+    progress->setFormat(asProgressFormat(progressVerb(operation)));
+    progress->setTextVisible(true);
     switch (operation) {
     case UnitOperation::Read:
         progress->setValue(0);
@@ -146,15 +153,33 @@ void TForm1::operationStarted(UnitOperation operation) {
 
 void TForm1::operationProgress(UnitOperation operation, int done, int total) {
     auto *progress = ctl<QProgressBar>("Prubeh");
-    if (operation == UnitOperation::Read)
-        return; // the read's bar stays as the Part's window has it: at 0
+    if (!m_operationClock.isValid())
+        m_operationClock.start();
+    const QString words = m_progressWords.update(operation, done, total, m_operationClock.elapsed());
     progress->setRange(0, std::max(total, 1));
     progress->setValue(done);
+    progress->setFormat(asProgressFormat(words));
+    progress->setTextVisible(true);
+    progress->setAccessibleDescription(words);
+    // A read shows how far its listing has come, on its own as within a write.
+    if (operation == UnitOperation::Read && progress->isHidden()) {
+        progress->show();
+        updateCancelButton();
+    }
+}
+
+// A read's strip goes once nothing else uses it.
+void TForm1::hideReadProgress() {
+    if (m_session->longOperationRunning() || m_cekani->isActive())
+        return;
+    ctl<QWidget>("Prubeh")->hide();
+    updateCancelButton();
 }
 
 void TForm1::operationStopped(UnitOperation operation) {
     switch (operation) {
     case UnitOperation::Read:
+        hideReadProgress();
         break;
     case UnitOperation::WholeWrite:
     case UnitOperation::ChangeWrite:
@@ -169,10 +194,15 @@ void TForm1::operationStopped(UnitOperation operation) {
     updateCancelButton();
 }
 
-void TForm1::operationFinished(UnitOperation operation, const QString &) {
+// What was done, in one line: on the monitor and, for a while, on the status bar.
+void TForm1::operationFinished(UnitOperation operation, const QString &outcome) {
+    log(outcome);
+    statusBar()->showMessage(outcome, OutcomeShownMs);
     // After a whole upload the bar stays at its last position until another operation hides it.
     if (operation == UnitOperation::Upload)
         ctl<QWidget>("Prubeh")->show();
+    else
+        hideReadProgress(); // a write's read-back showed it
     updateCancelButton();
 }
 
@@ -278,6 +308,12 @@ void TForm1::InicializaceClick() {
 void TForm1::CekaniTimer() {
     auto *progress = ctl<QProgressBar>("Prubeh");
     progress->setValue(progress->value() + 1);
+    const QString words = tr("Waiting for the unit to report its state: %1 / %2 s")
+                              .arg(progress->value())
+                              .arg(progress->maximum());
+    progress->setFormat(asProgressFormat(words));
+    progress->setTextVisible(true);
+    progress->setAccessibleDescription(words);
     progress->show();
     if (progress->value() < progress->maximum())
         return;

@@ -94,6 +94,7 @@ void TForm1::FormCreate() {
     m_uploadPause = form.uploadPause;
     if (m_session) {
         m_session->setUploadPause(m_uploadPause);
+        m_progressWords.setUploadPause(m_uploadPause);
         m_session->setBackupFolder(
             QFileInfo(m_settingsPath).absoluteDir().filePath(QStringLiteral("backups")));
     }

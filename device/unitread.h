@@ -57,6 +57,8 @@ public:
     // Why the last read failed, as a clause ("the unit answered \"ERROR\"").
     const QString &failure() const { return m_failure; }
     int entriesSoFar() const { return int(m_listing.entries.size()); }
+    // The SIM index of the last entry listed so far (0 before the first): how far the listing has come.
+    int lastIndexListed() const { return m_listing.entries.isEmpty() ? 0 : m_listing.entries.last().index; }
     const std::optional<SimGeometry> &geometry() const { return m_geometry; }
 
     // The chain's first command went out: a new read starts, whatever ran before.

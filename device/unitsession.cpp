@@ -220,6 +220,9 @@ void UnitSession::processLine(const QByteArray &line, quint64 epoch, bool cut) {
     case ReplyKind::Entry:
         if (m_read.entryLine(line) == UnitRead::Taken::Malformed)
             readFailed();
+        else if (m_read.underway() && m_read.geometry())
+            emit progress(UnitOperation::Read, std::min(m_read.lastIndexListed(), m_read.geometry()->size),
+                          m_read.geometry()->size);
         break;
     case ReplyKind::Operator:
         takeOperator(line);

@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTimer>
 
 using namespace oxa;
@@ -64,6 +66,7 @@ private slots:
     void lteStopHandshakeReadsToo();
     void writeStoresKeysRowsAndEmptiesTheRest();
     void writeChangesOnlyFromTheSaveButtonsMenu();
+    void progressAndOutcomeInWords();
     void writeWithoutKnownSizeEndsAtOnce();
     void refusedWriteStepUnlocksAndKeepsTheWindow();
     void installedProgramKeepsBackupsInTheUserFolder();
@@ -171,6 +174,47 @@ void TestDeviceSim::writeChangesOnlyFromTheSaveButtonsMenu() {
         w.form.monitor()->lines().mid(linesBefore).filter(QRegularExpression("^(delete )?SIM\\d+$"));
     QCOMPARE(written, QStringList{"SIM1"});
     QCOMPARE(w.form.ctl<QLineEdit>("ADMIN1")->text(), QString("+420600999888"));
+}
+
+// The strip says which step of how many and about how long is left; the end says what was done, on the
+// monitor and the status bar.
+void TestDeviceSim::progressAndOutcomeInWords() {
+    test::SimWindow w(optionsWith(simOf(SmallSim), 40));
+    auto *strip = w.form.ctl<QProgressBar>("Prubeh");
+    QStringList shown;
+    // OXA_GRABS=folder keeps pictures of the window in the middle of the write and after it.
+    const QString grabs = qEnvironmentVariable("OXA_GRABS");
+    if (!grabs.isEmpty())
+        w.form.show(); // the status bar hides its panels under a message only when shown
+    QObject::connect(&w.form.session(), &UnitSession::progress, [&] {
+        if (!strip->isHidden())
+            shown << strip->text();
+        if (!grabs.isEmpty() && strip->text().startsWith("Writing 12 /"))
+            w.form.grab().save(grabs + "/progress-writing.png");
+    });
+    w.form.start();
+    w.settle();
+    w.stopAndRead();
+    QVERIFY(w.settle([&] { return !w.form.session().longOperationRunning(); }));
+    QVERIFY2(!shown.filter(QRegularExpression("^Reading \\d+ / 40")).isEmpty(), qPrintable(shown.join('|')));
+    QVERIFY(strip->isHidden());
+    QCOMPARE(w.form.statusBar()->currentMessage(), QString("Read 10 entries"));
+    QVERIFY(w.form.monitor()->lines().last().endsWith("Read 10 entries"));
+
+    shown.clear();
+    w.form.SaveOXAClick();
+    QVERIFY(w.settle([&] { return !w.form.session().longOperationRunning(); }));
+    w.settle();
+    QVERIFY(strip->isHidden()); // the read-back's steps showed it too
+    // 40 indexes with a pause of 200 ms before each: seconds are left until the last ones.
+    QVERIFY2(shown.contains("Writing 1 / 40 \u00b7 about 8 s left"), qPrintable(shown.join('|')));
+    QVERIFY2(shown.contains("Writing 40 / 40"), qPrintable(shown.join('|')));
+    const QString outcome = w.form.statusBar()->currentMessage();
+    QVERIFY2(QRegularExpression("^Written and read back: \\d+ entries$").match(outcome).hasMatch(),
+             qPrintable(outcome));
+    QVERIFY(w.form.monitor()->lines().join('\n').contains(outcome));
+    if (!grabs.isEmpty())
+        w.form.grab().save(grabs + "/progress-outcome.png");
 }
 
 void TestDeviceSim::writeWithoutKnownSizeEndsAtOnce() {
