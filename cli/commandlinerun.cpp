@@ -240,7 +240,10 @@ QList<UnitResult> runJobs(const QStringList &ports, const JobSetup &setup, const
     for (const QString &port : ports) {
         JobSetup own = setup;
         own.port = port;
-        auto job = std::make_unique<UnitJob>(own, environment.openLine(port), environment.makePauses(&loop));
+        // The line first, then its pauses: environments may pair them up in that order.
+        std::unique_ptr<PortLayer> line = environment.openLine(port);
+        std::unique_ptr<PauseTimer> pauses = environment.makePauses(&loop);
+        auto job = std::make_unique<UnitJob>(own, std::move(line), std::move(pauses));
         if (environment.sessionCreated)
             environment.sessionCreated(job->session());
         UnitJob *raw = job.get();
@@ -300,8 +303,9 @@ ExitStatus worstOf(const QList<UnitResult> &results) {
 }
 
 void report(const QList<UnitResult> &results, const CliRequest &request, const Printer &printer) {
-    // What standard output carries for scripts stays clean: the file read, or the JSON object.
-    const bool summaryOnError = request.command == CliCommand::Read && request.file == QLatin1String("-");
+    // What standard output carries stays clean: the file read, the differences, or the JSON object.
+    const bool summaryOnError = (request.command == CliCommand::Read && request.file == QLatin1String("-")) ||
+                                request.command == CliCommand::Diff;
     for (const UnitResult &result : results) {
         if (result.status != ExitStatus::Done) {
             printer.err(result.port + QStringLiteral(": ") + result.outcome);
