@@ -38,6 +38,12 @@ enum class UnitMode {
 // The long operations, for progress and outcome.
 enum class UnitOperation { Read, WholeWrite, ChangeWrite, Upload };
 
+// Where a change-only write takes the unit's SIM from.
+enum class ChangeWriteStart {
+    ReadFirst,          // a read of its own: the unit may have changed since it was last read
+    FromCurrentListing, // the whole listing just applied, when nothing has happened since (else a read)
+};
+
 // Questions the session asks the user; it never opens a dialog itself.
 class SessionQuestions {
 public:
@@ -82,8 +88,11 @@ public:
     void writeWhole(const QList<QByteArray> &keyValues, const QList<WriteRow> &rows);
     // The change-only write: the unit is read first (it may have changed since), then only the indexes
     // whose entry differs from what the whole write would leave are written or emptied, then the unit is
-    // read back and compared with that layout. The end state is the whole write's.
-    void writeChanges(const QList<QByteArray> &keyValues, const QList<WriteRow> &rows);
+    // read back and compared with that layout. The end state is the whole write's. A caller that has
+    // only just had the unit listed whole (the command-line program, right after the stop handshake)
+    // may spare the second read with FromCurrentListing.
+    void writeChanges(const QList<QByteArray> &keyValues, const QList<WriteRow> &rows,
+                      ChangeWriteStart start = ChangeWriteStart::ReadFirst);
     // A memory, button or code entry: a rewrite of `addressedNode`'s index, or a new entry when
     // nullopt. `command` is the line to send. A re-read follows the unit's "OK".
     void writeEntry(const QByteArray &command, const std::optional<QByteArray> &addressedNode);

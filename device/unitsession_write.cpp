@@ -222,8 +222,9 @@ bool UnitSession::keepBackupOf(const Listing &listing) {
 
 // --- The change-only write
 
-void UnitSession::writeChanges(const QList<QByteArray> &keyValues, const QList<WriteRow> &rows) {
-    whenFree([this, keyValues, rows] {
+void UnitSession::writeChanges(const QList<QByteArray> &keyValues, const QList<WriteRow> &rows,
+                               ChangeWriteStart start) {
+    whenFree([this, keyValues, rows, start] {
         if (const std::optional<QString> busy = whyBusy()) {
             fail(tr("Nothing was written: %1. Try again when it has finished.").arg(*busy));
             return;
@@ -238,6 +239,15 @@ void UnitSession::writeChanges(const QList<QByteArray> &keyValues, const QList<W
         m_changeWrite->rows = rows;
         m_writeCancelled = false;
         emit started(UnitOperation::ChangeWrite);
+        // Only a listing that still stands for the unit may stand in for the read (nothing has been
+        // sent, run or lost since it was applied).
+        if (start == ChangeWriteStart::FromCurrentListing && m_configuration.listing() &&
+            m_configuration.listingStale().isEmpty()) {
+            emit note(tr("Writing the changes only, against the unit's listing just read."));
+            const Listing listing = *m_configuration.listing();
+            changeWriteListed(listing);
+            return;
+        }
         emit note(tr("Writing the changes only: the unit is read first."));
         // The unit may have changed since it was last read: what differs is found from a fresh listing.
         try {

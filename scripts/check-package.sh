@@ -19,7 +19,9 @@ version=$(cd / && OXAset --version)
 echo "$version"
 [ "$version" = "OXAset $(dpkg-deb --field "$deb" Version)" ] || { echo "not the package's version"; exit 1; }
 (cd / && oxasim --help && oxasim --version)
-for f in /usr/bin/OXAset /usr/bin/oxasim /usr/share/man/man1/OXAset.1 /usr/share/man/man1/oxasim.1; do
+(cd / && oxaset-cli --help && oxaset-cli --version && oxaset-cli ports)
+for f in /usr/bin/OXAset /usr/bin/oxasim /usr/bin/oxaset-cli /usr/share/man/man1/OXAset.1 /usr/share/man/man1/oxasim.1 \
+         /usr/share/man/man1/oxaset-cli.1; do
     [ -e "$f" ] || { echo "not installed: $f"; exit 1; }
 done
 
@@ -27,7 +29,7 @@ DEBIAN_FRONTEND=noninteractive $SUDO apt-get purge -y -q oxaset
 if dpkg-query -W -f='${Status}\n' oxaset 2>/dev/null | grep -q installed; then
     echo "oxaset is still installed"; exit 1
 fi
-for f in /usr/bin/OXAset /usr/bin/oxasim; do
+for f in /usr/bin/OXAset /usr/bin/oxasim /usr/bin/oxaset-cli; do
     [ ! -e "$f" ] || { echo "left behind: $f"; exit 1; }
 done
 echo "package $(basename "$deb"): built, installed, started, removed"

@@ -147,15 +147,20 @@ void TestEngineSession::changeWriteSendsOnlyTheDifference_data() {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<int>("changes");
     QTest::addColumn<QString>("outcome");
+    QTest::addColumn<bool>("fromListing");
     QTest::newRow("nothing changed: nothing sent")
-        << false << -1 << QByteArray() << 0 << "verified: 7 entries, 0 changed";
+        << false << -1 << QByteArray() << 0 << "verified: 7 entries, 0 changed" << false;
     QTest::newRow("a number changed")
-        << false << 0 << QByteArray("+420600999888") << 1 << "verified: 7 entries, 1 changed";
+        << false << 0 << QByteArray("+420600999888") << 1 << "verified: 7 entries, 1 changed" << false;
+    // Right after a whole read the listing may stand in for the read of its own.
+    QTest::newRow("a number changed, from the listing just read")
+        << false << 0 << QByteArray("+420600999888") << 1 << "verified: 7 entries, 1 changed" << true;
     // VER is the unit's own: a write leaves it out, so its index is emptied.
-    QTest::newRow("VER emptied") << true << -1 << QByteArray() << 1 << "verified: 7 entries, 1 changed";
+    QTest::newRow("VER emptied") << true << -1 << QByteArray() << 1 << "verified: 7 entries, 1 changed"
+                                 << false;
     // The keys come first in their fixed order: ADMIN2 moves every entry after ADMIN1 one index on.
     QTest::newRow("a key added moves what follows")
-        << false << 1 << QByteArray("+420600333444") << 7 << "verified: 8 entries, 7 changed";
+        << false << 1 << QByteArray("+420600333444") << 7 << "verified: 8 entries, 7 changed" << false;
 }
 
 // The unit is read first; only the indexes that differ from what a whole write would leave are sent, then
@@ -166,6 +171,7 @@ void TestEngineSession::changeWriteSendsOnlyTheDifference() {
     QFETCH(QByteArray, value);
     QFETCH(int, changes);
     QFETCH(QString, outcome);
+    QFETCH(bool, fromListing);
     Entries content = SmallSim;
     if (!withVersion)
         content.removeLast();
@@ -179,13 +185,15 @@ void TestEngineSession::changeWriteSendsOnlyTheDifference() {
             totals << total;
     });
     const int pausesBefore = int(bench.pauses.pauses.size());
-    bench.session.writeChanges(bench.configuration.writeKeyValues(), rowsOf(bench.configuration));
+    bench.session.writeChanges(bench.configuration.writeKeyValues(), rowsOf(bench.configuration),
+                               fromListing ? ChangeWriteStart::FromCurrentListing
+                                           : ChangeWriteStart::ReadFirst);
     QVERIFY(bench.session.longOperationRunning());
     QVERIFY(bench.settle([&] { return !bench.session.longOperationRunning(); }));
     QVERIFY2(bench.failures.isEmpty(), qPrintable(bench.failures.join('\n')));
     QCOMPARE(bench.outcomes.last(), outcome);
-    // One pause before each change sent, and one in the read before them: no more.
-    QCOMPARE(int(bench.pauses.pauses.mid(pausesBefore).count(200)), changes + 1);
+    // One pause before each change sent, and one in the read before them (if any): no more.
+    QCOMPARE(int(bench.pauses.pauses.mid(pausesBefore).count(200)), changes + (fromListing ? 0 : 1));
     QCOMPARE(totals.isEmpty() ? 0 : totals.first(), changes);
     const Entries after = simEntries(bench);
     if (key >= 0)
