@@ -105,12 +105,14 @@ int main(int argc, char *argv[]) {
     });
 
     // Without hardware, the simulated unit is there to try the program on.
-    line.addExtraPort({QString::fromLatin1(oxa::sim::SimulatedPortName), QObject::tr("a unit simulated in this program")},
-                      [](const QString &) { return oxa::sim::createSimulatedPort(); });
+    line.addExtraPort(
+        {QString::fromLatin1(oxa::sim::SimulatedPortName), QObject::tr("a unit simulated in this program")},
+        [](const QString &) { return oxa::sim::createSimulatedPort(); });
     // An adapter plugged in while the port choice is open appears in it.
     dialogs.setPortLister([&line] { return line.availablePorts(); });
 
-    oxa::TForm1 form({&line, &pause, &errors, &dialogs}, oxa::invokedExecutablePath(argc > 0 ? argv[0] : nullptr));
+    oxa::TForm1 form({&line, &pause, &errors, &dialogs},
+                     oxa::invokedExecutablePath(argc > 0 ? argv[0] : nullptr));
     dialogs.setParent(&form);
     errors.setParent(&form);
     QObject::connect(&form, &oxa::TForm1::portPreferenceRead, &line, &oxa::SerialLine::setPreferredPort);
