@@ -21,6 +21,8 @@ namespace oxa::cli {
 // Where the command-line program meets the world: the production one opens real ports and the
 // in-process simulated unit with real time; tests give simulated units on a virtual clock.
 struct CliEnvironment {
+    // The production environment keeps its files and clock in a derived type, deleted through this one.
+    virtual ~CliEnvironment() = default;
     // The line to the unit on `port` (opened on first use; "sim" is the simulated unit).
     std::function<std::unique_ptr<PortLayer>(const QString &port)> openLine;
     // The protocol's pauses for one unit's session; `context` lives as long as the session.

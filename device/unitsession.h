@@ -228,6 +228,7 @@ private:
     bool keepBackupOf(const Listing &listing);
     void changeWriteListed(const Listing &listing);
     void sendNextChange();
+    void sendWriteCommand(const QByteArray &command);
     void changeWriteReadBack(const Listing &listing);
     void endChangeWrite();
 

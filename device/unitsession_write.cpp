@@ -110,14 +110,7 @@ void UnitSession::advanceWrite() {
             return; // ended meanwhile (the line was lost)
         if (!action.log.isEmpty())
             emit note(action.log);
-        try {
-            send(action.command);
-        } catch (const PortError &error) {
-            failWrite(error.text());
-            return;
-        }
-        m_writeCommandEpoch = m_epochs.commandsSent();
-        m_writeTimeout->start();
+        sendWriteCommand(action.command);
     });
 }
 
@@ -313,14 +306,7 @@ void UnitSession::sendNextChange() {
             return; // ended meanwhile (the line was lost)
         emit note(action.log);
         ++m_changeWrite->sent;
-        try {
-            send(action.command);
-        } catch (const PortError &error) {
-            failWrite(error.text());
-            return;
-        }
-        m_writeCommandEpoch = m_epochs.commandsSent();
-        m_writeTimeout->start();
+        sendWriteCommand(action.command);
     });
 }
 
@@ -347,6 +333,18 @@ void UnitSession::endChangeWrite() {
     m_changeWrite.reset();
     m_writeTimeout->stop();
     emit stopped(UnitOperation::ChangeWrite);
+}
+
+// One command of a write: its answer is awaited from now, for as long as the write time-out allows.
+void UnitSession::sendWriteCommand(const QByteArray &command) {
+    try {
+        send(command);
+    } catch (const PortError &error) {
+        failWrite(error.text());
+        return;
+    }
+    m_writeCommandEpoch = m_epochs.commandsSent();
+    m_writeTimeout->start();
 }
 
 } // namespace oxa

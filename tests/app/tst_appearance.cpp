@@ -23,6 +23,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace oxa;
 
@@ -147,7 +148,8 @@ private slots:
 
 void TestAppearance::everyTextIsReadable_data() {
     QTest::addColumn<QPalette>("palette");
-    QTest::newRow("light") << QStyleFactory::create("Fusion")->standardPalette();
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    QTest::newRow("light") << fusion->standardPalette();
     QTest::newRow("dark") << darkPalette();
     QTest::newRow("high contrast") << highContrastPalette();
 }

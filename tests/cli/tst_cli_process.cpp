@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -205,12 +206,13 @@ void TestCliProcess::unitOnPseudoTerminal() {
 void TestCliProcess::refusalAndLostLineOnPseudoTerminal_data() {
     QTest::addColumn<QByteArray>("fault");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QByteArray>("said");
-    QTest::newRow("refusal") << QByteArray("fault error 1000") << 1
-                             << QByteArray("the unit answered \"ERROR\"");
-    // Qt SerialPort sees no error when the far end of a pseudo-terminal goes away: the loss shows as a
-    // unit that stopped answering, after the write's time-out.
-    QTest::newRow("lost line") << QByteArray("fault hangup") << 3 << QByteArray("did not answer within 10 s");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("refusal") << QByteArray("fault error 1000") << 1 << QString("the unit answered \"ERROR\"");
+    // Qt SerialPort mostly sees no error when the far end of a pseudo-terminal goes away: the loss shows
+    // as a unit that stopped answering, after the write's time-out. Sometimes the next read fails with
+    // an I/O error first, and the port is reported as gone.
+    QTest::newRow("lost line") << QByteArray("fault hangup") << 3
+                               << QString("did not answer within 10 s|The serial port \\S+ stopped working");
 }
 
 // The whole write runs (its 200 ms pauses are real); at its third index the unit refuses, or the line
@@ -221,7 +223,7 @@ void TestCliProcess::refusalAndLostLineOnPseudoTerminal() {
 #else
     QFETCH(QByteArray, fault);
     QFETCH(int, exitCode);
-    QFETCH(QByteArray, said);
+    QFETCH(QString, said);
     Simulator simulator;
     QVERIFY(simulator.start({"--instant", "--stopped", "--size", "40"}));
     QTemporaryDir folder;
@@ -230,7 +232,7 @@ void TestCliProcess::refusalAndLostLineOnPseudoTerminal() {
     const Ran ran = runCliWithCue({"write", "--verbose", simulator.slave(), unitFile}, folder, ": SIM3\n",
                                   simulator, fault);
     QCOMPARE(ran.exitCode, exitCode);
-    QVERIFY2(ran.err.contains(said), ran.err.constData());
+    QVERIFY2(QString::fromUtf8(ran.err).contains(QRegularExpression(said)), ran.err.constData());
     QVERIFY2(ran.err.contains("What the unit held before this write is kept in"), ran.err.constData());
     QVERIFY(ran.out.isEmpty());
 #endif
