@@ -2,6 +2,7 @@
 
 #include "codepagechoice.h"
 #include "regularfile.h"
+#include "settingsfiles.h"
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -24,22 +24,6 @@ QString tr(const char *text) {
 
 constexpr qint64 MaxSettingsFileSize = 4 * 1024 * 1024;
 constexpr int MaxUploadPauseMs = 60000;
-
-// Whether the window could save its settings as `path` (it tries the same way: a temporary file in the
-// folder, and an existing file opened for appending).
-bool windowCanSaveAs(const QString &path) {
-    const QFileInfo file(path);
-    if (file.exists() && !file.isFile())
-        return true;
-    QTemporaryFile probe(file.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(file.fileName())));
-    if (!probe.open())
-        return false;
-    probe.close();
-    if (!file.exists())
-        return true;
-    QFile existing(path);
-    return existing.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly);
-}
 
 // A value as Windows reads it: one pair of matching quotes around it is not part of it; of a key given
 // twice the first line counts; sections and keys in any letter case.
@@ -74,12 +58,10 @@ private:
 } // namespace
 
 SettingsLocation windowSettingsLocation(const QString &programFolder, const QString &userFolder) {
-    const QString fileName = QStringLiteral("OXAset.ini");
-    const QString beside = QDir(programFolder).filePath(fileName);
-    if (userFolder.isEmpty() || windowCanSaveAs(beside))
-        return {beside, beside};
-    const QString own = QDir(userFolder).filePath(QStringLiteral("OXAset/") + fileName);
-    return {QFileInfo::exists(own) ? own : beside, own};
+    // The window's own rule, for the program named OXAset in that folder.
+    const SettingsFiles files =
+        settingsFilesFor(QDir(programFolder).filePath(QStringLiteral("OXAset")), userFolder);
+    return {files.read, files.save};
 }
 
 CliSettings readCliSettings(const SettingsLocation &location, const QLocale &locale) {

@@ -179,13 +179,8 @@ Inputs prepareInputs(const CliRequest &request, const CliSettings &settings) {
         setup.uploadFolder = QFileInfo(request.file).absolutePath();
         if (const QList<UploadLineProblem> problems = checkUploadList(setup.uploadLines, setup.uploadFolder);
             !problems.isEmpty()) {
-            QStringList described;
-            for (const UploadLineProblem &problem : problems.mid(0, 15))
-                described << tr("- line %1 (\"%2\"): %3").arg(problem.line).arg(problem.text, problem.why);
-            if (problems.size() > 15)
-                described << tr("- and %1 more").arg(problems.size() - 15);
             return refuse(tr("Nothing was sent: these lines of the upload list %1 cannot run:\n%2")
-                              .arg(request.file, described.join(QLatin1Char('\n'))));
+                              .arg(request.file, describeUploadProblems(problems)));
         }
         break;
     }

@@ -27,15 +27,10 @@ void UnitSession::upload(const QStringList &lines, const QString &listFolder) {
         // Every step is checked before the first command goes out.
         if (const QList<UploadLineProblem> problems = checkUploadList(lines, listFolder);
             !problems.isEmpty()) {
-            QStringList described;
-            for (const UploadLineProblem &problem : problems.mid(0, 15))
-                described << tr("- line %1 (\"%2\"): %3").arg(problem.line).arg(problem.text, problem.why);
-            if (problems.size() > 15)
-                described << tr("- and %1 more").arg(problems.size() - 15);
             fail(tr("Nothing was sent to the unit: these lines of the upload list cannot run:\n%1\nCorrect "
                     "the "
                     "list and start the upload again.")
-                     .arg(described.join(QLatin1Char('\n'))));
+                     .arg(describeUploadProblems(problems)));
             return;
         }
         endUpload(); // pressed again: start over

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 
 namespace oxa {
@@ -111,6 +112,18 @@ QString appendListText(const QString &memoText, const QByteArray &fileBytes) {
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
     return text + lines.join(QLatin1Char('\n'));
+}
+
+QString describeUploadProblems(const QList<UploadLineProblem> &problems) {
+    constexpr int Shown = 15;
+    QStringList described;
+    for (const UploadLineProblem &problem : problems.mid(0, Shown))
+        described << QCoreApplication::translate("UploadList", "- line %1 (\"%2\"): %3")
+                         .arg(problem.line)
+                         .arg(problem.text, problem.why);
+    if (problems.size() > Shown)
+        described << QCoreApplication::translate("UploadList", "- and %1 more").arg(problems.size() - Shown);
+    return described.join(QLatin1Char('\n'));
 }
 
 } // namespace oxa

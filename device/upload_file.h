@@ -44,6 +44,8 @@ struct UploadLineProblem {
 // text. An upload that cannot finish does not start: a "DEL:" of the running script followed by a
 // missing file would leave the unit without one.
 QList<UploadLineProblem> checkUploadList(const QStringList &lines, const QString &listFolder);
+// One line per problem, "- line 3 ("SEND:x.pyo"): why", the first 15 and how many more.
+QString describeUploadProblems(const QList<UploadLineProblem> &problems);
 
 // The memo's text after the lines of a loaded list file were appended to it. A line end that closes
 // the memo's last line does not leave an empty step between the two.

@@ -160,18 +160,18 @@ int main(int argc, char *argv[]) {
     spin([] { return false; }, 2500);
 
     auto *grid = form.ctl<QTableWidget>("PhoneBook1");
-    // The grid still shows the previous read until the new one empties it.
-    bool gridEmptied = false;
-    QObject::connect(grid->model(), &QAbstractItemModel::rowsRemoved, [&gridEmptied] { gridEmptied = true; });
-    const auto lastEntryShown = [grid, &gridEmptied] {
-        if (!gridEmptied || grid->rowCount() != GridRows)
+    // The grid may still show the previous listing, row for row the same: a new listing is one that the
+    // configuration has applied since the operation began.
+    int listingsBefore = 0;
+    const auto lastEntryShown = [grid, &form, &listingsBefore] {
+        if (form.configuration().listingsApplied() <= listingsBefore || grid->rowCount() != GridRows)
             return false;
         const QTableWidgetItem *item = grid->item(GridRows - 1, 0);
         return item && item->text() == QLatin1String(LastRowName);
     };
     const auto click = [&form](const char *button) { form.ctl<QPushButton>(button)->click(); };
     const auto startCounting = [&] {
-        gridEmptied = grid->rowCount() == 0;
+        listingsBefore = form.configuration().listingsApplied();
         port.resetCounts();
         pause.totalMs = 0;
     };
