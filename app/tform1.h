@@ -270,6 +270,7 @@ private:
     // The progress strip's words and the clock they are timed by.
     ProgressWords m_progressWords;
     QElapsedTimer m_operationClock;
+    qint64 m_progressWordsShownMs = -1000;
     QTimer *m_ledTimer = nullptr;
     QShortcut *m_cancelShortcut = nullptr;
     UnitConfiguration m_configuration;

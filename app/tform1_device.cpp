@@ -155,7 +155,15 @@ void TForm1::operationProgress(UnitOperation operation, int done, int total) {
     auto *progress = ctl<QProgressBar>("Prubeh");
     if (!m_operationClock.isValid())
         m_operationClock.start();
-    const QString words = m_progressWords.update(operation, done, total, m_operationClock.elapsed());
+    const qint64 now = m_operationClock.elapsed();
+    // A listing brings hundreds of entries a second: there the strip follows at most every 100 ms, and at
+    // the first and the last step, so that it costs the receive path nothing to speak of.
+    const bool sameSteps = progress->maximum() == std::max(total, 1) && done >= progress->value();
+    if (operation == UnitOperation::Read && sameSteps && done > 0 && done < total &&
+        now - m_progressWordsShownMs < 100)
+        return;
+    m_progressWordsShownMs = now;
+    const QString words = m_progressWords.update(operation, done, total, now);
     progress->setRange(0, std::max(total, 1));
     progress->setValue(done);
     progress->setFormat(asProgressFormat(words));

@@ -83,7 +83,8 @@ void UnitSession::advanceWrite() {
         return;
     }
     const WriteAction action = m_write->next();
-    emit progress(UnitOperation::WholeWrite, action.writeStep, std::max(m_write->simSize(), 1));
+    emit progress(UnitOperation::WholeWrite, std::min(m_write->simWriteIndex(), m_write->simSize()),
+                  std::max(m_write->simSize(), 1));
     if (action.kind == WriteAction::Kind::Finish) {
         m_writeTimeout->stop();
         const int simSize = m_write->simSize();

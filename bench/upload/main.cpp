@@ -149,9 +149,18 @@ int main(int argc, char *argv[]) {
         longestStallMs = 0;
         sinceTick.start();
         ticker.start();
+        // The upload ends when the session says so: done, stopped or failed.
+        bool ended = false;
+        QObject context;
+        QObject::connect(&form.session(), &UnitSession::finished, &context, [&](UnitOperation operation) {
+            ended = ended || operation == UnitOperation::Upload;
+        });
+        QObject::connect(&form.session(), &UnitSession::stopped, &context, [&](UnitOperation operation) {
+            ended = ended || operation == UnitOperation::Upload;
+        });
+        QObject::connect(&form.session(), &UnitSession::failed, &context, [&] { ended = true; });
         QMetaObject::invokeMethod(form.control(QStringLiteral("Upgrade")), "click");
-        const bool finished =
-            spin([&] { return !form.session().uploadStepWaiting() && !form.handlerRunning(); }, 120000);
+        const bool finished = spin([&] { return ended && !form.handlerRunning(); }, 120000);
         const double wall = double(timer.nsecsElapsed()) / 1e9;
         ticker.stop();
         const double floor = double(UploadBytes) / LineBytesPerSecond + run.fixedPauseMs / 1000.0;

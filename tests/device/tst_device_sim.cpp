@@ -207,7 +207,10 @@ void TestDeviceSim::progressAndOutcomeInWords() {
     w.settle();
     QVERIFY(strip->isHidden()); // the read-back's steps showed it too
     // 40 indexes with a pause of 200 ms before each: seconds are left until the last ones.
-    QVERIFY2(shown.contains("Writing 1 / 40 \u00b7 about 8 s left"), qPrintable(shown.join('|')));
+    QVERIFY2(shown.contains("Writing 2 / 40 \u00b7 about 8 s left"), qPrintable(shown.join('|')));
+    // The steps count SIM indexes: never more than the SIM has.
+    QVERIFY2(shown.filter(QRegularExpression("^Writing (4[1-9]|[5-9]\\d|\\d{3,}) / 40")).isEmpty(),
+             qPrintable(shown.join('|')));
     QVERIFY2(shown.contains("Writing 40 / 40"), qPrintable(shown.join('|')));
     const QString outcome = w.form.statusBar()->currentMessage();
     QVERIFY2(QRegularExpression("^Written and read back: \\d+ entries$").match(outcome).hasMatch(),
