@@ -1,4 +1,4 @@
-#include "backdroppatch.h"
+#include "app/backdroppatch.h"
 
 #include <QEvent>
 #include <QPainter>

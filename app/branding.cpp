@@ -1,4 +1,4 @@
-#include "branding.h"
+#include "app/branding.h"
 
 namespace oxa {
 

@@ -1,7 +1,7 @@
-#include "configurationdocument.h"
+#include "app/configurationdocument.h"
 
-#include "rememberedplaces.h"
-#include "windowtitle.h"
+#include "app/rememberedplaces.h"
+#include "app/windowtitle.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shownconfiguration.h"
+#include "app/shownconfiguration.h"
 
 #include <QObject>
 #include <QStringList>

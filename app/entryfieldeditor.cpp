@@ -1,8 +1,8 @@
-#include "entryfieldeditor.h"
+#include "app/entryfieldeditor.h"
 
-#include "codepagecodec.h"
-#include "fieldcheck.h"
-#include "shownbytes.h"
+#include "app/shownbytes.h"
+#include "params/codepagecodec.h"
+#include "params/fieldcheck.h"
 
 #include <QLineEdit>
 #include <QToolTip>

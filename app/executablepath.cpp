@@ -1,4 +1,4 @@
-#include "executablepath.h"
+#include "app/executablepath.h"
 
 #include <QCoreApplication>
 #include <QDir>

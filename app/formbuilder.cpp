@@ -1,10 +1,10 @@
-#include "formbuilder.h"
+#include "app/formbuilder.h"
 
-#include "accessibility.h"
-#include "backdroppatch.h"
-#include "pagecontrol.h"
-#include "pictures.h"
-#include "valuelistgrid.h"
+#include "app/accessibility.h"
+#include "app/backdroppatch.h"
+#include "app/pagecontrol.h"
+#include "app/pictures.h"
+#include "app/valuelistgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "formsettings.h"
+#include "app/formsettings.h"
 
-#include "inifile.h"
+#include "app/inifile.h"
 
 #include <QCoreApplication>
 

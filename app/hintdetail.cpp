@@ -1,4 +1,4 @@
-#include "hintdetail.h"
+#include "app/hintdetail.h"
 
 #include <QHelpEvent>
 #include <QToolTip>

@@ -1,6 +1,6 @@
-#include "icontabbar.h"
+#include "app/icontabbar.h"
 
-#include "tablayout.h"
+#include "app/tablayout.h"
 
 #include <QStyleOptionTab>
 #include <QStylePainter>

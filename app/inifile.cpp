@@ -1,7 +1,7 @@
-#include "inifile.h"
+#include "app/inifile.h"
 
-#include "regularfile.h"
-#include "safesave.h"
+#include "params/regularfile.h"
+#include "params/safesave.h"
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>

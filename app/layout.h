@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formbuilder.h"
+#include "app/formbuilder.h"
 
 namespace oxa {
 

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "app/layout.h"
 
 namespace oxa {
 
@@ -10,14 +10,14 @@ void addModeBasics(std::vector<Item> &items, int mode, const char *titleLabel, c
     const QString m = QString::number(mode);
     const QString page = "M" + m;
     items.insert(items.end(), {
-        {Kind::Label, titleLabel, page, {6, 4, 270, 18}, title},
-        {Kind::Label, codeLabel, page, {6, 30, 40, 20}, "Code", "CodeM" + m},
-        {Kind::Edit, "CodeM" + m, page, {48, 28, 64, 23}},
-        // Wide enough for the preview of a whole code, "(C12345678C)".
-        {Kind::Label, "LabelCodeM" + m, page, {115, 30, 90, 20}, "C"},
-        {Kind::Radio, "M" + m + "Rel1", page, {206, 22, 76, 20}, "Relay 1"},
-        {Kind::Radio, "M" + m + "Rel2", page, {206, 42, 76, 20}, "Relay 2"},
-    });
+                                  {Kind::Label, titleLabel, page, {6, 4, 270, 18}, title},
+                                  {Kind::Label, codeLabel, page, {6, 30, 40, 20}, "Code", "CodeM" + m},
+                                  {Kind::Edit, "CodeM" + m, page, {48, 28, 64, 23}},
+                                  // Wide enough for the preview of a whole code, "(C12345678C)".
+                                  {Kind::Label, "LabelCodeM" + m, page, {115, 30, 90, 20}, "C"},
+                                  {Kind::Radio, "M" + m + "Rel1", page, {206, 22, 76, 20}, "Relay 1"},
+                                  {Kind::Radio, "M" + m + "Rel2", page, {206, 42, 76, 20}, "Relay 2"},
+                              });
 }
 
 void addWriteButton(std::vector<Item> &items, int mode) {
@@ -26,31 +26,33 @@ void addWriteButton(std::vector<Item> &items, int mode) {
 }
 
 // A group of one month box and one day box under their labels.
-void addDateGroup(std::vector<Item> &items, const QString &group, const QString &page, int x, const char *title,
-                  const char *monthLabel, const char *month, const char *dayLabel, const char *day) {
+void addDateGroup(std::vector<Item> &items, const QString &group, const QString &page, int x,
+                  const char *title, const char *monthLabel, const char *month, const char *dayLabel,
+                  const char *day) {
     items.insert(items.end(), {
-        {Kind::GroupBox, group, page, {x, 62, 128, 70}, title},
-        {Kind::Label, monthLabel, group, {8, 18, 54, 18}, "month", month},
-        {Kind::Combo, month, group, {8, 38, 54, 24}, "01", "month"},
-        {Kind::Label, dayLabel, group, {68, 18, 54, 18}, "day", day},
-        {Kind::Combo, day, group, {68, 38, 54, 24}, "01", "day"},
-    });
+                                  {Kind::GroupBox, group, page, {x, 62, 128, 70}, title},
+                                  {Kind::Label, monthLabel, group, {8, 18, 54, 18}, "month", month},
+                                  {Kind::Combo, month, group, {8, 38, 54, 24}, "01", "month"},
+                                  {Kind::Label, dayLabel, group, {68, 18, 54, 18}, "day", day},
+                                  {Kind::Combo, day, group, {68, 38, 54, 24}, "01", "day"},
+                              });
 }
 
 void addHourGroup(std::vector<Item> &items, const QString &group, int x, const char *title, const char *label,
                   const char *combo) {
     items.insert(items.end(), {
-        {Kind::GroupBox, group, "M4", {x, 62, 88, 70}, title},
-        {Kind::Label, label, group, {8, 18, 72, 18}, "hours", combo},
-        {Kind::Combo, combo, group, {8, 38, 60, 24}, "01", "hour"},
-    });
+                                  {Kind::GroupBox, group, "M4", {x, 62, 88, 70}, title},
+                                  {Kind::Label, label, group, {8, 18, 72, 18}, "hours", combo},
+                                  {Kind::Combo, combo, group, {8, 38, 60, 24}, "01", "hour"},
+                              });
 }
 
-void addAccess(std::vector<Item> &items, const QString &page, const char *combo, const char *label, int x, int y) {
+void addAccess(std::vector<Item> &items, const QString &page, const char *combo, const char *label, int x,
+               int y) {
     items.insert(items.end(), {
-        {Kind::Combo, combo, page, {x, y + 20, 60, 24}, "**", "access"},
-        {Kind::Label, label, page, {x, y, 100, 18}, "Access Number", combo},
-    });
+                                  {Kind::Combo, combo, page, {x, y + 20, 60, 24}, "**", "access"},
+                                  {Kind::Label, label, page, {x, y, 100, 18}, "Access Number", combo},
+                              });
 }
 
 void addSms(std::vector<Item> &items, int mode) {
@@ -68,7 +70,8 @@ void addCodePages(std::vector<Item> &items) {
                                   {Kind::RowsPageControl, "ModeCode", "KeyBoardCode", {176, 0, 290, 238}},
                               });
     for (int mode = 0; mode <= 4; ++mode)
-        items.push_back({Kind::Page, "M" + QString::number(mode), "ModeCode", {}, "M" + QString::number(mode)});
+        items.push_back(
+            {Kind::Page, "M" + QString::number(mode), "ModeCode", {}, "M" + QString::number(mode)});
 
     addModeBasics(items, 0, "Label37", "Normal", "Label44");
     addWriteButton(items, 0);

@@ -1,4 +1,4 @@
-#include "layout.h"
+#include "app/layout.h"
 
 namespace oxa {
 
@@ -15,14 +15,15 @@ std::vector<Item> windowLayout() {
 }
 
 void addMainRegions(std::vector<Item> &items) {
-    items.insert(items.end(), {
-        {Kind::IconPageControl, "PageControl1", "Central", {0, 0, 497, 449}},
-        {Kind::Page, "Buttons", "PageControl1", {}, "Buttons", "tab_buttons"},
-        {Kind::Page, "PhoneBook", "PageControl1", {}, "Phone Book", "tab_phonebook"},
-        {Kind::Page, "seting", "PageControl1", {}, "Setting", "tab_setting"},
-        {Kind::Page, "TabSheet2", "PageControl1", {}, "Monitor", "tab_monitor"},
-        {Kind::Page, "service", "PageControl1", {}, "Service", "tab_service"},
-    });
+    items.insert(items.end(),
+                 {
+                     {Kind::IconPageControl, "PageControl1", "Central", {0, 0, 497, 449}},
+                     {Kind::Page, "Buttons", "PageControl1", {}, "Buttons", "tab_buttons"},
+                     {Kind::Page, "PhoneBook", "PageControl1", {}, "Phone Book", "tab_phonebook"},
+                     {Kind::Page, "seting", "PageControl1", {}, "Setting", "tab_setting"},
+                     {Kind::Page, "TabSheet2", "PageControl1", {}, "Monitor", "tab_monitor"},
+                     {Kind::Page, "service", "PageControl1", {}, "Service", "tab_service"},
+                 });
 }
 
 void addListPages(std::vector<Item> &items) {

@@ -1,8 +1,8 @@
-#include "executablepath.h"
-#include "productionseams.h"
-#include "serialline.h"
-#include "simulatedport.h"
-#include "tform1.h"
+#include "app/executablepath.h"
+#include "app/productionseams.h"
+#include "app/tform1.h"
+#include "device/serialline.h"
+#include "sim/simulatedport.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "memories_rules.h"
+#include "app/memories_rules.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
-#include "memories_trees.h"
+#include "app/memories_trees.h"
 
-#include "nodeorder.h"
-#include "shownbytes.h"
+#include "app/shownbytes.h"
+#include "memories/nodeorder.h"
 
 #include <QTreeWidget>
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "meterreadings.h"
+#include "app/meterreadings.h"
 
-#include "accessibility.h"
-#include "hintdetail.h"
-#include "progressreport.h"
+#include "app/accessibility.h"
+#include "app/hintdetail.h"
+#include "device/progressreport.h"
 
 #include <QAccessible>
 #include <QProgressBar>

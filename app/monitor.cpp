@@ -1,6 +1,6 @@
-#include "monitor.h"
+#include "app/monitor.h"
 
-#include "safesave.h"
+#include "params/safesave.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,7 +1,7 @@
-#include "pagecontrol.h"
+#include "app/pagecontrol.h"
 
-#include "icontabbar.h"
-#include "rowstabbar.h"
+#include "app/icontabbar.h"
+#include "app/rowstabbar.h"
 
 namespace oxa {
 

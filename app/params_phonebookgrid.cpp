@@ -1,6 +1,6 @@
-#include "params_phonebookgrid.h"
+#include "app/params_phonebookgrid.h"
 
-#include "shownbytes.h"
+#include "app/shownbytes.h"
 
 #include <QTableWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "codepagecodec.h"
-#include "phonebookrows.h"
+#include "params/codepagecodec.h"
+#include "params/phonebookrows.h"
 
 #include <QList>
 

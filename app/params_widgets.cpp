@@ -1,4 +1,4 @@
-#include "params_widgets.h"
+#include "app/params_widgets.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

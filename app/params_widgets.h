@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settingscontrols.h"
+#include "params/settingscontrols.h"
 
 #include <QString>
 #include <functional>

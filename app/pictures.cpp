@@ -1,4 +1,4 @@
-#include "pictures.h"
+#include "app/pictures.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -6,7 +6,9 @@
 
 namespace oxa {
 
-QString pictureResource(const QString &name) { return QStringLiteral(":/img/%1.svg").arg(name); }
+QString pictureResource(const QString &name) {
+    return QStringLiteral(":/img/%1.svg").arg(name);
+}
 
 QIcon svgIcon(const QString &name, QSize size) {
     QSvgRenderer renderer(pictureResource(name));

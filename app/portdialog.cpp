@@ -1,4 +1,4 @@
-#include "portdialog.h"
+#include "app/portdialog.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serialline.h"
+#include "device/serialline.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "productionseams.h"
+#include "app/productionseams.h"
 
-#include "portdialog.h"
+#include "app/portdialog.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "progresswords.h"
+#include "app/progresswords.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "progressreport.h"
-#include "unitsession.h"
+#include "device/progressreport.h"
+#include "device/unitsession.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "recentfilesmenu.h"
+#include "app/recentfilesmenu.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "rememberedplaces.h"
+#include "app/rememberedplaces.h"
 
-#include "inifile.h"
+#include "app/inifile.h"
 
 #include <QDir>
 

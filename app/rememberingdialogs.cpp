@@ -1,4 +1,4 @@
-#include "rememberingdialogs.h"
+#include "app/rememberingdialogs.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

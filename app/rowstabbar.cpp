@@ -1,6 +1,6 @@
-#include "rowstabbar.h"
+#include "app/rowstabbar.h"
 
-#include "tablayout.h"
+#include "app/tablayout.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "savefilename.h"
+#include "app/savefilename.h"
 
 #include <QRegularExpression>
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-#include "pausetimer.h"
-#include "serialline.h"
+#include "device/pausetimer.h"
+#include "device/serialline.h"
 
 namespace oxa {
 

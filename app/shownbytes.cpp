@@ -1,4 +1,4 @@
-#include "shownbytes.h"
+#include "app/shownbytes.h"
 
 #include <QObject>
 

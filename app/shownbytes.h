@@ -1,6 +1,6 @@
 #pragma once
 
-#include "codepagecodec.h"
+#include "params/codepagecodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "shownconfiguration.h"
+#include "app/shownconfiguration.h"
 
-#include "keyentries.h"
-#include "params_phonebookgrid.h"
-#include "params_widgets.h"
+#include "app/params_phonebookgrid.h"
+#include "app/params_widgets.h"
+#include "params/keyentries.h"
 
 #include <QLineEdit>
 #include <QTableWidget>

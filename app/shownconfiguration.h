@@ -1,7 +1,7 @@
 #pragma once
 
-#include "codepagecodec.h"
-#include "parameterstrings.h"
+#include "params/codepagecodec.h"
+#include "params/parameterstrings.h"
 
 #include <QList>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "tablayout.h"
+#include "app/tablayout.h"
 
 #include <algorithm>
 #include <numeric>

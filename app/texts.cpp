@@ -1,6 +1,6 @@
-#include "texts.h"
+#include "app/texts.h"
 
-#include "inifile.h"
+#include "app/inifile.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -173,7 +173,8 @@ std::vector<TextRow> hintRows(const QString &deviceName) {
         row("RelCAM", {"RelCam1", "RelCam2"}, "Relay switches pick up a call, hang up the call relay opens."),
         row("RelSW", {"RelSW1", "RelSW2"}, "Relay switches by ringing or DTMF code during a call."),
         row("RelLight", {"RelLi1", "RelLi2"},
-            "Relay switches pick up the call and will remain switched still  the switching time after hanging call."),
+            "Relay switches pick up the call and will remain switched still  the switching time after "
+            "hanging call."),
         row("RelButton", {"RelBut1", "RelBut2"},
             "Relay is switched by pressing the button, it will remain switched by switching time."),
         row("RelSMS", {"RelSMS1", "RelSMS2"}, "The relay is on / off remotely using SMS."),
@@ -194,7 +195,8 @@ std::vector<TextRow> hintRows(const QString &deviceName) {
         row("signal", {"signal"}, "Finding the signal strength (only when stopped " + d + ")."),
         row("SMeter", {"Smeter"}, "Signal is good, when color is green or blue."),
         row("Tree Buttons", {"TreeButtons"}, "A list of all the buttons and assigned telephone numbers."),
-        row("Tree Sel.Button", {"TreeButtonsSel"}, "All phone numbers (memories) assigned to the selected button."),
+        row("Tree Sel.Button", {"TreeButtonsSel"},
+            "All phone numbers (memories) assigned to the selected button."),
         row("Pos.Button", {"PosButton"}, "The order of dial number after pushing button."),
         row("Name of memory", {"Button"}, "Name of memory."),
         row("Phone number in memory", {"ButtonPNumber"}, "Phone number in memory."),
@@ -291,7 +293,8 @@ void applyTexts(const IniFile &ini, const QString &deviceName, const ControlLook
 void writeTexts(IniFile &ini, const QString &deviceName, const ControlLookup &lookup) {
     for (const TextRow &row : captionRows(deviceName))
         if (QObject *first = lookup(row.controls.first()))
-            ini.writeString(LanguageSection, row.writeKey.isEmpty() ? row.key : row.writeKey, captionOf(first));
+            ini.writeString(LanguageSection, row.writeKey.isEmpty() ? row.key : row.writeKey,
+                            captionOf(first));
     for (const TextRow &row : hintRows(deviceName))
         if (row.written)
             if (QObject *first = lookup(row.controls.first()))

@@ -1,16 +1,16 @@
-#include "tform1.h"
+#include "app/tform1.h"
 
-#include "accessibility.h"
-#include "configurationdocument.h"
-#include "entryfieldeditor.h"
-#include "formbuilder.h"
-#include "layout.h"
-#include "monitor.h"
-#include "portlayer.h"
-#include "productionseams.h"
-#include "rememberingdialogs.h"
-#include "shownbytes.h"
-#include "writeplan.h"
+#include "app/accessibility.h"
+#include "app/configurationdocument.h"
+#include "app/entryfieldeditor.h"
+#include "app/formbuilder.h"
+#include "app/layout.h"
+#include "app/monitor.h"
+#include "app/productionseams.h"
+#include "app/rememberingdialogs.h"
+#include "app/shownbytes.h"
+#include "device/portlayer.h"
+#include "device/writeplan.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "codepagecodec.h"
-#include "dialoguestate.h"
-#include "logclock.h"
-#include "progresswords.h"
-#include "seams.h"
-#include "unitconfiguration.h"
-#include "unitsession.h"
-#include "upload_state.h"
+#include "app/dialoguestate.h"
+#include "app/progresswords.h"
+#include "app/seams.h"
+#include "app/upload_state.h"
+#include "device/logclock.h"
+#include "device/unitsession.h"
+#include "params/codepagecodec.h"
+#include "params/unitconfiguration.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -1,7 +1,7 @@
 // What screen readers and UI automation see of the window.
-#include "tform1.h"
+#include "app/tform1.h"
 
-#include "accessfield.h"
+#include "memories/accessfield.h"
 
 #include <QAccessible>
 #include <QComboBox>

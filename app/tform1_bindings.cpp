@@ -1,8 +1,8 @@
 // Which control event runs which handler.
-#include "tform1.h"
+#include "app/tform1.h"
 
-#include "memories_trees.h"
-#include "valuelistgrid.h"
+#include "app/memories_trees.h"
+#include "app/valuelistgrid.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // Around the pages: keyboard shortcuts, Find's answer, the menu of recent files, the question about
 // changes that are neither saved nor written, and the port in use.
-#include "tform1.h"
+#include "app/tform1.h"
 
-#include "configurationdocument.h"
-#include "hintdetail.h"
-#include "recentfilesmenu.h"
+#include "app/configurationdocument.h"
+#include "app/hintdetail.h"
+#include "app/recentfilesmenu.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,13 +1,13 @@
 // The device column and the signal strip: the user's operations on the unit go to the session, and what
 // the session does and hears shows here.
-#include "tform1.h"
+#include "app/tform1.h"
 
-#include "configurationdocument.h"
-#include "keyentries.h"
-#include "meterreadings.h"
-#include "monitor.h"
-#include "portlayer.h"
-#include "replies.h"
+#include "app/configurationdocument.h"
+#include "app/meterreadings.h"
+#include "app/monitor.h"
+#include "device/portlayer.h"
+#include "device/replies.h"
+#include "params/keyentries.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,17 +1,17 @@
 // Memory trees and editors, access codes and the detect box.
-#include "tform1.h"
+#include "app/tform1.h"
 
-#include "accessfield.h"
-#include "commands.h"
-#include "entries.h"
-#include "inputfilters.h"
-#include "keyentries.h"
-#include "memories_rules.h"
-#include "memories_trees.h"
-#include "memoryeditor.h"
-#include "nodetext.h"
-#include "pagecontrol.h"
-#include "portlayer.h"
+#include "app/memories_rules.h"
+#include "app/memories_trees.h"
+#include "app/pagecontrol.h"
+#include "device/portlayer.h"
+#include "memories/accessfield.h"
+#include "memories/commands.h"
+#include "memories/entries.h"
+#include "memories/memoryeditor.h"
+#include "memories/nodetext.h"
+#include "params/inputfilters.h"
+#include "params/keyentries.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,18 +1,18 @@
 // Settings pages, parameter strings, phone-book page and configuration file.
-#include "tform1.h"
+#include "app/tform1.h"
 
-#include "backup.h"
-#include "configurationdocument.h"
-#include "configurationfile.h"
-#include "fieldcheck.h"
-#include "inputfilters.h"
-#include "parameterstrings.h"
-#include "params_phonebookgrid.h"
-#include "params_widgets.h"
-#include "phonebookrows.h"
-#include "savefilename.h"
-#include "shownbytes.h"
-#include "writeplan.h"
+#include "app/configurationdocument.h"
+#include "app/params_phonebookgrid.h"
+#include "app/params_widgets.h"
+#include "app/savefilename.h"
+#include "app/shownbytes.h"
+#include "device/backup.h"
+#include "device/writeplan.h"
+#include "params/configurationfile.h"
+#include "params/fieldcheck.h"
+#include "params/inputfilters.h"
+#include "params/parameterstrings.h"
+#include "params/phonebookrows.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

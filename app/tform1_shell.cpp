@@ -1,17 +1,17 @@
 // Start-up, shutdown, the monitor page and the receive indicator.
-#include "tform1.h"
+#include "app/tform1.h"
 
-#include "branding.h"
-#include "codepagechoice.h"
-#include "configurationdocument.h"
-#include "formsettings.h"
-#include "inifile.h"
-#include "monitor.h"
-#include "rememberedplaces.h"
-#include "rememberingdialogs.h"
-#include "savefilename.h"
-#include "settingsfiles.h"
-#include "texts.h"
+#include "app/branding.h"
+#include "app/configurationdocument.h"
+#include "app/formsettings.h"
+#include "app/inifile.h"
+#include "app/monitor.h"
+#include "app/rememberedplaces.h"
+#include "app/rememberingdialogs.h"
+#include "app/savefilename.h"
+#include "app/texts.h"
+#include "params/codepagechoice.h"
+#include "params/settingsfiles.h"
 
 #include <QApplication>
 #include <QDir>

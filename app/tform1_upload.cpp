@@ -1,9 +1,9 @@
 // Upload of files into the module from an upload list: the service page's buttons. The session runs the
 // steps.
-#include "tform1.h"
+#include "app/tform1.h"
 
-#include "upload_file.h"
-#include "uploadlist.h"
+#include "device/upload_file.h"
+#include "device/uploadlist.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "valuelistgrid.h"
+#include "app/valuelistgrid.h"
 
 #include <QKeyEvent>
 

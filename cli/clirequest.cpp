@@ -1,4 +1,4 @@
-#include "clirequest.h"
+#include "cli/clirequest.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
-#include "clisettings.h"
+#include "cli/clisettings.h"
 
-#include "codepagechoice.h"
-#include "regularfile.h"
-#include "settingsfiles.h"
+#include "params/codepagechoice.h"
+#include "params/regularfile.h"
+#include "params/settingsfiles.h"
 
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>

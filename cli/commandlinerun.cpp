@@ -1,16 +1,16 @@
-#include "commandlinerun.h"
+#include "cli/commandlinerun.h"
 
-#include "backup.h"
-#include "configurationfile.h"
-#include "configurationsnapshot.h"
-#include "pausetimer.h"
-#include "progressline.h"
-#include "serialline.h"
-#include "simulatedport.h"
-#include "unitconfiguration.h"
-#include "unitjob.h"
-#include "upload_file.h"
-#include "uploadlist.h"
+#include "cli/configurationsnapshot.h"
+#include "cli/progressline.h"
+#include "cli/unitjob.h"
+#include "device/backup.h"
+#include "device/pausetimer.h"
+#include "device/serialline.h"
+#include "device/upload_file.h"
+#include "device/uploadlist.h"
+#include "params/configurationfile.h"
+#include "params/unitconfiguration.h"
+#include "sim/simulatedport.h"
 
 #include <QCoreApplication>
 #include <QDir>

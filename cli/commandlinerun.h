@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clirequest.h"
-#include "clisettings.h"
-#include "exitstatus.h"
-#include "portlisting.h"
+#include "cli/clirequest.h"
+#include "cli/clisettings.h"
+#include "cli/exitstatus.h"
+#include "cli/portlisting.h"
 
 #include <QIODevice>
 

@@ -1,9 +1,9 @@
-#include "configurationsnapshot.h"
+#include "cli/configurationsnapshot.h"
 
-#include "configurationfile.h"
-#include "fieldcheck.h"
-#include "keyentries.h"
-#include "unitconfiguration.h"
+#include "params/configurationfile.h"
+#include "params/fieldcheck.h"
+#include "params/keyentries.h"
+#include "params/unitconfiguration.h"
 
 #include <QCoreApplication>
 #include <QDir>

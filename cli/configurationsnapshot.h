@@ -1,7 +1,7 @@
 #pragma once
 
-#include "codepagecodec.h"
-#include "writeplan.h"
+#include "device/writeplan.h"
+#include "params/codepagecodec.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 // oxaset-cli: the unit's configuration read, written, compared and checked from a command line, on
 // the same engine as the window.
-#include "commandlinerun.h"
+#include "cli/commandlinerun.h"
 
 #include <QCoreApplication>
 

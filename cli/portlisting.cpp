@@ -1,4 +1,4 @@
-#include "portlisting.h"
+#include "cli/portlisting.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "progressreport.h"
+#include "device/progressreport.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "unitjob.h"
+#include "cli/unitjob.h"
 
-#include "pausetimer.h"
-#include "portlayer.h"
-#include "progressreport.h"
-#include "unitconfiguration.h"
+#include "device/pausetimer.h"
+#include "device/portlayer.h"
+#include "device/progressreport.h"
+#include "params/unitconfiguration.h"
 
 #include <QDir>
 

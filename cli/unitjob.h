@@ -1,10 +1,10 @@
 #pragma once
 
-#include "changeplan.h"
-#include "codepagecodec.h"
-#include "configurationsnapshot.h"
-#include "unitresult.h"
-#include "unitsession.h"
+#include "cli/configurationsnapshot.h"
+#include "cli/unitresult.h"
+#include "device/changeplan.h"
+#include "device/unitsession.h"
+#include "params/codepagecodec.h"
 
 #include <QObject>
 #include <QTimer>

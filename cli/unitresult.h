@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exitstatus.h"
-#include "listing.h"
+#include "cli/exitstatus.h"
+#include "params/listing.h"
 
 #include <QString>
 

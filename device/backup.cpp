@@ -1,8 +1,8 @@
-#include "backup.h"
+#include "device/backup.h"
 
-#include "configurationfile.h"
-#include "keyentries.h"
-#include "regularfile.h"
+#include "params/configurationfile.h"
+#include "params/keyentries.h"
+#include "params/regularfile.h"
 
 #include <QDir>
 #include <QFile>

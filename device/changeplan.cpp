@@ -1,7 +1,7 @@
-#include "changeplan.h"
+#include "device/changeplan.h"
 
-#include "devicecommands.h"
-#include "entryline.h"
+#include "device/devicecommands.h"
+#include "device/entryline.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "unitread.h"
-#include "writeplan.h"
+#include "device/unitread.h"
+#include "device/writeplan.h"
 
 #include <QByteArray>
 #include <QList>

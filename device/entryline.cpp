@@ -1,4 +1,4 @@
-#include "entryline.h"
+#include "device/entryline.h"
 
 namespace oxa {
 

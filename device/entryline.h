@@ -1,6 +1,6 @@
 #pragma once
 
-#include "keyentries.h"
+#include "params/keyentries.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

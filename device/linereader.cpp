@@ -1,4 +1,4 @@
-#include "linereader.h"
+#include "device/linereader.h"
 
 namespace oxa {
 

@@ -1,4 +1,4 @@
-#include "logclock.h"
+#include "device/logclock.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "okdispatch.h"
+#include "device/okdispatch.h"
 
 namespace oxa {
 

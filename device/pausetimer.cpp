@@ -1,4 +1,4 @@
-#include "pausetimer.h"
+#include "device/pausetimer.h"
 
 #include <QTimer>
 

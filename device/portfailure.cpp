@@ -1,4 +1,4 @@
-#include "portfailure.h"
+#include "device/portfailure.h"
 
 #include <QCoreApplication>
 

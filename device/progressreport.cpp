@@ -1,4 +1,4 @@
-#include "progressreport.h"
+#include "device/progressreport.h"
 
 #include <QObject>
 

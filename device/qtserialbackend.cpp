@@ -1,6 +1,6 @@
-#include "qtserialbackend.h"
+#include "device/qtserialbackend.h"
 
-#include "portfailure.h"
+#include "device/portfailure.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "portbackend.h"
+#include "device/portbackend.h"
 
 #include <QSerialPort>
 

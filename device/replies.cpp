@@ -1,4 +1,4 @@
-#include "replies.h"
+#include "device/replies.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "listing.h"
+#include "params/listing.h"
 
 #include <optional>
 

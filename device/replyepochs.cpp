@@ -1,4 +1,4 @@
-#include "replyepochs.h"
+#include "device/replyepochs.h"
 
 namespace oxa {
 

@@ -1,7 +1,7 @@
-#include "serialline.h"
+#include "device/serialline.h"
 
-#include "portdescription.h"
-#include "qtserialbackend.h"
+#include "device/portdescription.h"
+#include "device/qtserialbackend.h"
 
 #include <QSerialPortInfo>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "portbackend.h"
-#include "portlayer.h"
+#include "device/portbackend.h"
+#include "device/portlayer.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "unitread.h"
+#include "device/unitread.h"
 
 #include <QObject>
 

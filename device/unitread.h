@@ -1,7 +1,7 @@
 #pragma once
 
-#include "listing.h"
-#include "replies.h"
+#include "device/replies.h"
+#include "params/listing.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

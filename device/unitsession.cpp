@@ -1,12 +1,12 @@
 // The session with the unit: receiving, the reply table, the stop and run handshakes and the read chain.
-#include "unitsession.h"
+#include "device/unitsession.h"
 
-#include "devicecommands.h"
-#include "nodetext.h"
-#include "okdispatch.h"
-#include "portlayer.h"
-#include "progressreport.h"
-#include "unitconfiguration.h"
+#include "device/devicecommands.h"
+#include "device/okdispatch.h"
+#include "device/portlayer.h"
+#include "device/progressreport.h"
+#include "memories/nodetext.h"
+#include "params/unitconfiguration.h"
 
 #include <QTimer>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "changeplan.h"
-#include "codepagecodec.h"
-#include "linereader.h"
-#include "pausetimer.h"
-#include "replies.h"
-#include "replyepochs.h"
-#include "unitread.h"
-#include "uploadlist.h"
-#include "writeplan.h"
+#include "device/changeplan.h"
+#include "device/linereader.h"
+#include "device/pausetimer.h"
+#include "device/replies.h"
+#include "device/replyepochs.h"
+#include "device/unitread.h"
+#include "device/uploadlist.h"
+#include "device/writeplan.h"
+#include "params/codepagecodec.h"
 
 #include <QByteArray>
 #include <QList>

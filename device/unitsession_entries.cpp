@@ -1,12 +1,12 @@
 // The session with the unit: single-entry changes (memories, buttons, codes), deletes and the detect
 // switch, each followed by a read of the unit.
-#include "unitsession.h"
+#include "device/unitsession.h"
 
-#include "commands.h"
-#include "devicecommands.h"
-#include "nodetext.h"
-#include "portlayer.h"
-#include "unitconfiguration.h"
+#include "device/devicecommands.h"
+#include "device/portlayer.h"
+#include "memories/commands.h"
+#include "memories/nodetext.h"
+#include "params/unitconfiguration.h"
 
 #include <QTimer>
 

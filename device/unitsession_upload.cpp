@@ -1,11 +1,11 @@
 // The session with the unit: the upload list, step by step, each step waiting for the module.
-#include "unitsession.h"
+#include "device/unitsession.h"
 
-#include "devicecommands.h"
-#include "portlayer.h"
-#include "progressreport.h"
-#include "unitconfiguration.h"
-#include "upload_file.h"
+#include "device/devicecommands.h"
+#include "device/portlayer.h"
+#include "device/progressreport.h"
+#include "device/upload_file.h"
+#include "params/unitconfiguration.h"
 
 #include <QTimer>
 

@@ -1,11 +1,11 @@
 // The session with the unit: the whole write of the configuration, with its backup and read-back.
-#include "unitsession.h"
+#include "device/unitsession.h"
 
-#include "backup.h"
-#include "devicecommands.h"
-#include "portlayer.h"
-#include "progressreport.h"
-#include "unitconfiguration.h"
+#include "device/backup.h"
+#include "device/devicecommands.h"
+#include "device/portlayer.h"
+#include "device/progressreport.h"
+#include "params/unitconfiguration.h"
 
 #include <QDateTime>
 #include <QTimer>

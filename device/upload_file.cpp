@@ -1,7 +1,7 @@
-#include "upload_file.h"
+#include "device/upload_file.h"
 
-#include "regularfile.h"
-#include "uploadlist.h"
+#include "device/uploadlist.h"
+#include "params/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "uploadlist.h"
+#include "device/uploadlist.h"
 
 namespace oxa {
 

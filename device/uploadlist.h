@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devicecommands.h"
+#include "device/devicecommands.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "writeplan.h"
+#include "device/writeplan.h"
 
-#include "entryline.h"
-#include "fieldcheck.h"
+#include "device/entryline.h"
+#include "params/fieldcheck.h"
 
 #include <QObject>
 

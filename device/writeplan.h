@@ -1,8 +1,8 @@
 #pragma once
 
-#include "codepagecodec.h"
-#include "devicecommands.h"
-#include "unitread.h"
+#include "device/devicecommands.h"
+#include "device/unitread.h"
+#include "params/codepagecodec.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "accessfield.h"
+#include "memories/accessfield.h"
 
-#include "integertext.h"
-#include "nodetext.h"
+#include "memories/integertext.h"
+#include "memories/nodetext.h"
 
 namespace oxa {
 

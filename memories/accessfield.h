@@ -1,7 +1,7 @@
 #pragma once
 
-#include "codepagecodec.h"
-#include "memoryeditor.h"
+#include "memories/memoryeditor.h"
+#include "params/codepagecodec.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "commands.h"
+#include "memories/commands.h"
 
-#include "nodetext.h"
+#include "memories/nodetext.h"
 
 namespace oxa {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entries.h"
+#include "memories/entries.h"
 
 #include <QByteArray>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "entries.h"
+#include "memories/entries.h"
 
-#include "nodetext.h"
+#include "memories/nodetext.h"
 
 namespace oxa {
 

@@ -1,4 +1,4 @@
-#include "integertext.h"
+#include "memories/integertext.h"
 
 #include <limits>
 

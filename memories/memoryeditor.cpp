@@ -1,7 +1,7 @@
-#include "memoryeditor.h"
+#include "memories/memoryeditor.h"
 
-#include "integertext.h"
-#include "nodetext.h"
+#include "memories/integertext.h"
+#include "memories/nodetext.h"
 
 namespace oxa {
 

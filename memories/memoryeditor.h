@@ -1,7 +1,7 @@
 #pragma once
 
-#include "codepagecodec.h"
-#include "entries.h"
+#include "memories/entries.h"
+#include "params/codepagecodec.h"
 
 #include <QByteArray>
 #include <QList>

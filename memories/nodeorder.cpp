@@ -1,6 +1,6 @@
-#include "nodeorder.h"
+#include "memories/nodeorder.h"
 
-#include "nodetext.h"
+#include "memories/nodetext.h"
 
 #include <algorithm>
 

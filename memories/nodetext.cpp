@@ -1,4 +1,4 @@
-#include "nodetext.h"
+#include "memories/nodetext.h"
 
 namespace oxa {
 

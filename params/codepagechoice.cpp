@@ -1,4 +1,4 @@
-#include "codepagechoice.h"
+#include "params/codepagechoice.h"
 
 #include <QObject>
 #include <QRegularExpression>

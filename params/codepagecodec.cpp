@@ -1,4 +1,4 @@
-#include "codepagecodec.h"
+#include "params/codepagecodec.h"
 
 #include <QHash>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
-#include "configurationfile.h"
+#include "params/configurationfile.h"
 
-#include "regularfile.h"
-#include "safesave.h"
+#include "params/regularfile.h"
+#include "params/safesave.h"
 
 #include <QCoreApplication>
 #include <QDir>

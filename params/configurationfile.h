@@ -1,8 +1,8 @@
 #pragma once
 
-#include "keyentries.h"
-#include "parameterstrings.h"
-#include "phonebookrows.h"
+#include "params/keyentries.h"
+#include "params/parameterstrings.h"
+#include "params/phonebookrows.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,4 +1,4 @@
-#include "fieldcheck.h"
+#include "params/fieldcheck.h"
 
 #include <QObject>
 

@@ -1,4 +1,4 @@
-#include "keyentries.h"
+#include "params/keyentries.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "listing.h"
+#include "params/listing.h"
 
 namespace oxa {
 

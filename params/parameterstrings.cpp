@@ -1,6 +1,6 @@
-#include "parameterstrings.h"
+#include "params/parameterstrings.h"
 
-#include "inputfilters.h"
+#include "params/inputfilters.h"
 
 #include <algorithm>
 

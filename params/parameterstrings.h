@@ -1,8 +1,8 @@
 #pragma once
 
-#include "codepagecodec.h"
-#include "keyentries.h"
-#include "settingscontrols.h"
+#include "params/codepagecodec.h"
+#include "params/keyentries.h"
+#include "params/settingscontrols.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "phonebookrows.h"
+#include "params/phonebookrows.h"
 
 namespace oxa {
 

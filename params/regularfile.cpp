@@ -1,4 +1,4 @@
-#include "regularfile.h"
+#include "params/regularfile.h"
 
 #include <QCoreApplication>
 #include <QFile>

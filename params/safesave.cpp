@@ -1,4 +1,4 @@
-#include "safesave.h"
+#include "params/safesave.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "settingscontrols.h"
+#include "params/settingscontrols.h"
 
-#include "inputfilters.h"
+#include "params/inputfilters.h"
 
 #include <algorithm>
 

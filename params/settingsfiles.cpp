@@ -1,4 +1,4 @@
-#include "settingsfiles.h"
+#include "params/settingsfiles.h"
 
 #include <QDir>
 #include <QFile>

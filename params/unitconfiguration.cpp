@@ -1,4 +1,4 @@
-#include "unitconfiguration.h"
+#include "params/unitconfiguration.h"
 
 #include <QSet>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "keyentries.h"
-#include "listing.h"
-#include "parameterstrings.h"
-#include "phonebookrows.h"
+#include "params/keyentries.h"
+#include "params/listing.h"
+#include "params/parameterstrings.h"
+#include "params/phonebookrows.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "atcommand.h"
+#include "sim/atcommand.h"
 
 namespace oxa::sim {
 

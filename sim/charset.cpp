@@ -1,4 +1,4 @@
-#include "charset.h"
+#include "sim/charset.h"
 
 #include <QString>
 #include <QStringDecoder>

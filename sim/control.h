@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fault.h"
-#include "simcard.h"
-#include "unit.h"
+#include "sim/fault.h"
+#include "sim/simcard.h"
+#include "sim/unit.h"
 
 #include <QByteArray>
 #include <QString>

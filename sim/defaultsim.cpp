@@ -1,4 +1,4 @@
-#include "defaultsim.h"
+#include "sim/defaultsim.h"
 
 namespace oxa::sim {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "simcard.h"
-#include "unitoptions.h"
+#include "sim/simcard.h"
+#include "sim/unitoptions.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
-#include "fault.h"
+#include "sim/fault.h"
 
-#include "atcommand.h"
+#include "sim/atcommand.h"
 
 #include <QList>
 

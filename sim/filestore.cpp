@@ -1,4 +1,4 @@
-#include "filestore.h"
+#include "sim/filestore.h"
 
 namespace oxa::sim {
 

@@ -1,4 +1,4 @@
-#include "oxafile.h"
+#include "sim/oxafile.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "simcard.h"
+#include "sim/simcard.h"
 
 #include <QByteArray>
 #include <QList>

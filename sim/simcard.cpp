@@ -1,4 +1,4 @@
-#include "simcard.h"
+#include "sim/simcard.h"
 
 namespace oxa::sim {
 

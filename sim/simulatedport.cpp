@@ -1,4 +1,4 @@
-#include "simulatedport.h"
+#include "sim/simulatedport.h"
 
 namespace oxa::sim {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "portbackend.h"
-#include "unithost.h"
+#include "device/portbackend.h"
+#include "sim/unithost.h"
 
 #include <memory>
 

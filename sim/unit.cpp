@@ -1,7 +1,7 @@
-#include "unit.h"
+#include "sim/unit.h"
 
-#include "clock.h"
-#include "defaultsim.h"
+#include "sim/clock.h"
+#include "sim/defaultsim.h"
 
 #include <QDateTime>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "atcommand.h"
-#include "charset.h"
-#include "fault.h"
-#include "filestore.h"
-#include "simcard.h"
-#include "unitoptions.h"
-#include "wire.h"
+#include "sim/atcommand.h"
+#include "sim/charset.h"
+#include "sim/fault.h"
+#include "sim/filestore.h"
+#include "sim/simcard.h"
+#include "sim/unitoptions.h"
+#include "sim/wire.h"
 
 #include <QByteArray>
 #include <deque>

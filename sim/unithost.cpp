@@ -1,4 +1,4 @@
-#include "unithost.h"
+#include "sim/unithost.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "clock.h"
-#include "unit.h"
-#include "wire.h"
+#include "sim/clock.h"
+#include "sim/unit.h"
+#include "sim/wire.h"
 
 #include <QObject>
 #include <QTimer>

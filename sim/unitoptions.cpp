@@ -1,4 +1,4 @@
-#include "unitoptions.h"
+#include "sim/unitoptions.h"
 
 namespace oxa::sim {
 

@@ -1,6 +1,6 @@
-#include "wire.h"
+#include "sim/wire.h"
 
-#include "clock.h"
+#include "sim/clock.h"
 
 #include <algorithm>
 

@@ -2,13 +2,13 @@
 // pseudo-terminals (the script stopped from the start: a pseudo-terminal carries no DTR), with the
 // production pauses. The floor is every byte that crossed the line, both ways, at 86.8 us (115200 bit/s
 // 8N1) plus the pauses the program asked for. Prints the medians as ROW lines; asserts nothing.
-#include "benchsupport.h"
-#include "commandlinerun.h"
-#include "countingport.h"
-#include "oxasimprocess.h"
-#include "pausetimer.h"
-#include "serialline.h"
-#include "simcontent.h"
+#include "bench/support/benchsupport.h"
+#include "bench/support/countingport.h"
+#include "bench/support/oxasimprocess.h"
+#include "bench/support/simcontent.h"
+#include "cli/commandlinerun.h"
+#include "device/pausetimer.h"
+#include "device/serialline.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -4,14 +4,14 @@
 // asked for. In the same run, the same SIM is read by a peer nobody here wrote, gammu (a generic AT
 // phone-book client), over oxasim --line-rate as well. Prints the median of several runs as ROW lines;
 // asserts nothing.
-#include "benchsupport.h"
-#include "countingport.h"
-#include "monitor.h"
-#include "oxasimprocess.h"
-#include "productionseams.h"
-#include "serialline.h"
-#include "simcontent.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/productionseams.h"
+#include "app/tform1.h"
+#include "bench/support/benchsupport.h"
+#include "bench/support/countingport.h"
+#include "bench/support/oxasimprocess.h"
+#include "bench/support/simcontent.h"
+#include "device/serialline.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

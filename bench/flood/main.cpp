@@ -3,11 +3,11 @@
 // pauses and the monitor page on screen. Clicks are handled only by the main event loop outside a
 // handler (a handler's pauses let no user input through), so the figure is the longest stretch in which
 // a timer of that loop did not get to run: the longest a click would have waited. Asserts nothing.
-#include "benchsupport.h"
-#include "monitor.h"
-#include "productionseams.h"
-#include "replayport.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/productionseams.h"
+#include "app/tform1.h"
+#include "bench/support/benchsupport.h"
+#include "bench/support/replayport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

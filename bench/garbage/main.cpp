@@ -4,10 +4,10 @@
 // page out of sight (lines wait for it), once with it on screen (lines go into the view and out of it
 // again). What counts is the resident memory of the whole program, the most it reached, against
 // 200 MB. Asserts nothing.
-#include "benchsupport.h"
-#include "monitor.h"
-#include "replayport.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "bench/support/benchsupport.h"
+#include "bench/support/replayport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

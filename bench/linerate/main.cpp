@@ -1,7 +1,7 @@
 // Measures how fast the simulated unit's throttled line really runs, both ways, against the
 // 11,520 bytes/s of 115200 bit/s 8N1. Prints figures; asserts nothing.
 
-#include "unithost.h"
+#include "sim/unithost.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

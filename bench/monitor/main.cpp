@@ -1,10 +1,10 @@
 // Logs 100,000 time-stamped lines on the monitor page, in view, and prints what the last 1,000
 // lines cost against the first 1,000, and how much memory the log took. The event loop turns after
 // every 20 lines, as it does between pieces of a read. Asserts nothing.
-#include "benchsupport.h"
-#include "monitor.h"
-#include "replayport.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "bench/support/benchsupport.h"
+#include "bench/support/replayport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,10 +3,10 @@
 // monitor. The bytes come in pieces as a serial port announces them and the event loop turns after
 // each, so repaints and deferred work count too. Pauses are recorded, not waited: only the program's
 // own work is timed. Compared with the line's 11,520 bytes a second; asserts nothing.
-#include "benchsupport.h"
-#include "replayport.h"
-#include "simcontent.h"
-#include "tform1.h"
+#include "app/tform1.h"
+#include "bench/support/benchsupport.h"
+#include "bench/support/replayport.h"
+#include "bench/support/simcontent.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

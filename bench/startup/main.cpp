@@ -3,12 +3,12 @@
 // does what the program's main does (the same seams, the simulated unit in the port list, start-up,
 // show), except that the port choice is answered by oxasim's pseudo-terminal instead of a person.
 // Both read the same monotonic clock. Asserts nothing.
-#include "benchsupport.h"
-#include "oxasimprocess.h"
-#include "productionseams.h"
-#include "serialline.h"
-#include "simulatedport.h"
-#include "tform1.h"
+#include "app/productionseams.h"
+#include "app/tform1.h"
+#include "bench/support/benchsupport.h"
+#include "bench/support/oxasimprocess.h"
+#include "device/serialline.h"
+#include "sim/simulatedport.h"
 
 #include <QApplication>
 #include <QProcess>

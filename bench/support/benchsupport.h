@@ -1,6 +1,6 @@
 #pragma once
 
-#include "seams.h"
+#include "app/seams.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "countingport.h"
+#include "bench/support/countingport.h"
 
 namespace oxa::bench {
 

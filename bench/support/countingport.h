@@ -1,6 +1,6 @@
 #pragma once
 
-#include "portlayer.h"
+#include "device/portlayer.h"
 
 #include <QElapsedTimer>
 

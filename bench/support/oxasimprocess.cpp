@@ -1,6 +1,6 @@
-#include "oxasimprocess.h"
+#include "bench/support/oxasimprocess.h"
 
-#include "benchsupport.h"
+#include "bench/support/benchsupport.h"
 
 namespace oxa::bench {
 

@@ -1,4 +1,4 @@
-#include "replayport.h"
+#include "bench/support/replayport.h"
 
 namespace oxa::bench {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "benchsupport.h"
-#include "portlayer.h"
-#include "tform1.h"
+#include "app/tform1.h"
+#include "bench/support/benchsupport.h"
+#include "device/portlayer.h"
 
 #include <QTemporaryDir>
 

@@ -1,4 +1,4 @@
-#include "simcontent.h"
+#include "bench/support/simcontent.h"
 
 #include <QList>
 #include <algorithm>

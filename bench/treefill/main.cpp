@@ -3,11 +3,11 @@
 // plain procedure run after every addition. The floor for the trees is 10 ms. Then the same through
 // the window: 250 tagged entries of a read (buttons, keypad memories, codes) arriving in reverse
 // order into the five trees. Nothing is asserted.
-#include "benchsupport.h"
-#include "nodeorder.h"
-#include "nodetext.h"
-#include "replayport.h"
-#include "tform1.h"
+#include "app/tform1.h"
+#include "bench/support/benchsupport.h"
+#include "bench/support/replayport.h"
+#include "memories/nodeorder.h"
+#include "memories/nodetext.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

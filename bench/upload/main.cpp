@@ -2,12 +2,12 @@
 // oxasim --line-rate on a pseudo-terminal, through the real SerialLine, Qt SerialPort and the
 // production pause, and prints the wall time next to the floor: the bytes at 115200 bit/s 8N1 plus
 // the upload's fixed pauses. The plain file step's median goes into the ROW line. Asserts nothing.
-#include "benchsupport.h"
+#include "bench/support/benchsupport.h"
 
-#include "monitor.h"
-#include "productionseams.h"
-#include "serialline.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/productionseams.h"
+#include "app/tform1.h"
+#include "device/serialline.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -5,12 +5,12 @@
 
 #if defined(Q_OS_UNIX)
 
-#include "charset.h"
-#include "control.h"
-#include "defaultsim.h"
-#include "oxafile.h"
-#include "ptyserver.h"
-#include "unithost.h"
+#include "sim/charset.h"
+#include "sim/control.h"
+#include "sim/defaultsim.h"
+#include "sim/oxafile.h"
+#include "sim/tool/ptyserver.h"
+#include "sim/unithost.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

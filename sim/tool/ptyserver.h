@@ -4,7 +4,7 @@
 
 #if defined(Q_OS_UNIX)
 
-#include "unithost.h"
+#include "sim/unithost.h"
 
 #include <QByteArray>
 #include <QObject>

@@ -2,8 +2,8 @@
 // one its AT-SPI bridge serves): every control of every page named by what it shows, texts that change
 // read as they stand, decorative pictures not presented as controls, and check boxes that act alike
 // however they are toggled.
-#include "fakeseams.h"
-#include "tform1.h"
+#include "app/tform1.h"
+#include "tests/support/fakeseams.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -1,9 +1,9 @@
 // Every text of the window stays readable in the Fusion style with a light, a dark and a high-contrast
 // palette: the fixed colours (white panels, the monitor's grey) carry their own text colour, everything
 // else follows the palette. With OXA_GRAB_DIR set, each palette's pages are saved there to look at.
-#include "fakeseams.h"
-#include "monitor.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "tests/support/fakeseams.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

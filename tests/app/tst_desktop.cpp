@@ -2,13 +2,13 @@
 // title that names the file and marks unsaved changes, the last files on the PC column's Load, file
 // dialogs that open where the user was, the question before unsaved changes are replaced or dropped,
 // and the port in use named and offered again at the next start.
-#include "configurationdocument.h"
-#include "fakeseams.h"
-#include "inifile.h"
-#include "monitor.h"
-#include "recentfilesmenu.h"
-#include "simwindow.h"
-#include "tform1.h"
+#include "app/configurationdocument.h"
+#include "app/inifile.h"
+#include "app/monitor.h"
+#include "app/recentfilesmenu.h"
+#include "app/tform1.h"
+#include "tests/support/fakeseams.h"
+#include "tests/support/simwindow.h"
 
 #include <QAccessible>
 #include <QApplication>

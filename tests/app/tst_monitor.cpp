@@ -1,11 +1,11 @@
 // The monitor page and the receive side of the window: logged lines, Save Log, the receive
 // indicator, and data that arrives while a handler is busy.
-#include "codepagecodec.h"
-#include "fakeseams.h"
-#include "logclock.h"
-#include "monitor.h"
-#include "tform1.h"
-#include "unprivileged.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "device/logclock.h"
+#include "params/codepagecodec.h"
+#include "tests/support/fakeseams.h"
+#include "tests/support/unprivileged.h"
 
 #include <QColor>
 #include <QDateTime>

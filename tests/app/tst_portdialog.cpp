@@ -1,8 +1,8 @@
 // The port choice explains itself: each port with what it is (product, maker, serial number of a USB
 // adapter), listed again while the dialog is open so that an adapter plugged in late appears, without
 // taking away what the user picked or typed. With OXA_GRAB_DIR set, the dialog is saved there.
-#include "portdescription.h"
-#include "portdialog.h"
+#include "app/portdialog.h"
+#include "device/portdescription.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

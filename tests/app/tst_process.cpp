@@ -2,7 +2,7 @@
 // waits for the port choice, it closes as if the user had closed it and writes its settings file
 // beside the link, under the link's name. Installed in a folder the user cannot write, it keeps its
 // settings in the user's configuration folder.
-#include "inifile.h"
+#include "app/inifile.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,8 +74,10 @@ private slots:
 void TestProcess::sigtermClosesLikeTheUserAndWritesSettings_data() {
     QTest::addColumn<QString>("linkName");
     QTest::addColumn<QString>("groupCaption");
-    QTest::newRow("symbolic link, Quendrill") << "GSMQuend" << "GSM-Quendrill";
-    QTest::newRow("symbolic link, default") << "oxa-field" << "OXA";
+    QTest::newRow("symbolic link, Quendrill") << "GSMQuend"
+                                              << "GSM-Quendrill";
+    QTest::newRow("symbolic link, default") << "oxa-field"
+                                            << "OXA";
 }
 
 void TestProcess::sigtermClosesLikeTheUserAndWritesSettings() {
@@ -134,7 +136,8 @@ void TestProcess::installedProgramKeepsItsSettingsInTheUserFolder() {
     });
     for (const char *folder : {"", "usr", "usr/bin"})
         QVERIFY(QFile::setPermissions(system.filePath(folder),
-                                      enterable | (asNobody ? QFileDevice::WriteOwner : QFileDevice::Permissions{})));
+                                      enterable |
+                                          (asNobody ? QFileDevice::WriteOwner : QFileDevice::Permissions{})));
     const QString home = system.filePath("home");
     if (asNobody)
         for (const char *folder : {"home", "home/bin"})

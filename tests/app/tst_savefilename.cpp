@@ -1,5 +1,5 @@
 // The name a save dialog's answer becomes: the filter's extension added when the name has none.
-#include "savefilename.h"
+#include "app/savefilename.h"
 
 #include <QTest>
 

@@ -1,11 +1,11 @@
 // The serial line: port choice on first use, a bounded output queue, DTR, a lost port, and one run
 // over a real pseudo-terminal with Qt SerialPort.
-#include "fakeseams.h"
-#include "monitor.h"
-#include "portfailure.h"
-#include "qtserialbackend.h"
-#include "serialline.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "device/portfailure.h"
+#include "device/qtserialbackend.h"
+#include "device/serialline.h"
+#include "tests/support/fakeseams.h"
 
 #include <QFile>
 #include <QSerialPort>

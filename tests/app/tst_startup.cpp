@@ -1,11 +1,11 @@
 // Start-up and shutdown: branding by file name, the settings file, the first commands to the unit.
-#include "branding.h"
-#include "fakeseams.h"
-#include "formsettings.h"
-#include "inifile.h"
-#include "monitor.h"
-#include "tform1.h"
-#include "unprivileged.h"
+#include "app/branding.h"
+#include "app/formsettings.h"
+#include "app/inifile.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "tests/support/fakeseams.h"
+#include "tests/support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>

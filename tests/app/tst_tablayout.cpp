@@ -1,5 +1,5 @@
 // Where tabs go: rows of tabs that wrap, and captions that share a row beside their icons.
-#include "tablayout.h"
+#include "app/tablayout.h"
 
 #include <QTest>
 

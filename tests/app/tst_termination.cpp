@@ -1,11 +1,11 @@
 // Asked to end by a signal (SIGTERM), the window asks nobody: changes that are neither saved nor written
 // go to a dated file in the backups folder, standard error names it, and the window closes. (Its own
 // executable: once the program is terminating, it stays so.)
-#include "configurationdocument.h"
-#include "fakeseams.h"
-#include "productionseams.h"
-#include "shownconfiguration.h"
-#include "tform1.h"
+#include "app/configurationdocument.h"
+#include "app/productionseams.h"
+#include "app/shownconfiguration.h"
+#include "app/tform1.h"
+#include "tests/support/fakeseams.h"
 
 #include <QAbstractButton>
 #include <QDir>

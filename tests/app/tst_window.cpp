@@ -1,10 +1,10 @@
 // The window's layout: every control in place with its initial state, and a look at every page.
-#include "fakeseams.h"
-#include "icontabbar.h"
-#include "rowstabbar.h"
-#include "simwindow.h"
-#include "texts.h"
-#include "tform1.h"
+#include "app/icontabbar.h"
+#include "app/rowstabbar.h"
+#include "app/texts.h"
+#include "app/tform1.h"
+#include "tests/support/fakeseams.h"
+#include "tests/support/simwindow.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

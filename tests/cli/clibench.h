@@ -3,12 +3,12 @@
 // The command-line program's runner in-process, against simulated units on a virtual clock: each port
 // it opens is a simulated unit of its own, pauses are recorded and end on the next turn of the event
 // loop, and what it prints is kept.
-#include "commandlinerun.h"
-#include "pausetimer.h"
-#include "serialline.h"
-#include "simulatedport.h"
-#include "unithost.h"
-#include "unitsession.h"
+#include "cli/commandlinerun.h"
+#include "device/pausetimer.h"
+#include "device/serialline.h"
+#include "device/unitsession.h"
+#include "sim/simulatedport.h"
+#include "sim/unithost.h"
 
 #include <QBuffer>
 #include <QMap>

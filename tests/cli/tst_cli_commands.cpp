@@ -1,9 +1,9 @@
 // Each command of oxaset-cli through its runner, in-process against simulated units on a virtual clock:
 // what reaches the unit's SIM, what is printed, and the exit status, with the unit's refusals, silence
 // and a lost line, bad input that sends nothing, and several units at once.
+#include "cli/configurationsnapshot.h"
 #include "clibench.h"
-#include "configurationsnapshot.h"
-#include "fault.h"
+#include "sim/fault.h"
 
 #include <QDir>
 #include <QFile>

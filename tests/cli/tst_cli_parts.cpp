@@ -1,9 +1,9 @@
 // The command-line program's pure parts: what a command line asks for (and what it may not), the
 // comparison of two configurations, and where the window's settings are found.
-#include "clirequest.h"
-#include "clisettings.h"
-#include "configurationsnapshot.h"
-#include "keyentries.h"
+#include "cli/clirequest.h"
+#include "cli/clisettings.h"
+#include "cli/configurationsnapshot.h"
+#include "params/keyentries.h"
 
 #include <QFile>
 #include <QJsonArray>

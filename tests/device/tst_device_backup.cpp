@@ -1,6 +1,6 @@
 // The backup kept before a whole-device write: the unit's configuration as a file, the newest 20 kept.
-#include "backup.h"
-#include "configurationfile.h"
+#include "device/backup.h"
+#include "params/configurationfile.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -17,9 +17,14 @@ private slots:
 };
 
 void TestDeviceBackup::unitEntriesBecomeAConfigurationFile() {
-    const UnitEntries entries = {{"ADMIN1", "+420600111222"}, {"Novak", "777"},     {"PAROXA", "5#3#1#0#1#7#2#1"},
-                                 {"VER", "2.41"},             {"ADMIN1", "999"},     {"M12-1", "\xe9\x01"},
-                                 {"PARKEY", "3#1"},           {"PARRL2", "62#1#03#0"}};
+    const UnitEntries entries = {{"ADMIN1", "+420600111222"},
+                                 {"Novak", "777"},
+                                 {"PAROXA", "5#3#1#0#1#7#2#1"},
+                                 {"VER", "2.41"},
+                                 {"ADMIN1", "999"},
+                                 {"M12-1", "\xe9\x01"},
+                                 {"PARKEY", "3#1"},
+                                 {"PARRL2", "62#1#03#0"}};
     const QByteArray file = configurationFileOf(entries);
     const ConfigurationLoad load = parseConfiguration(file);
     QVERIFY(load.error.isEmpty());
@@ -60,7 +65,9 @@ void TestDeviceBackup::anUnwritableFolderIsReported() {
     QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
     blocker.close();
     QString error;
-    QVERIFY(writeBackup(folder.filePath("backups"), {{"ADMIN1", "1"}}, QDateTime::currentDateTime(), 20, &error).isEmpty());
+    QVERIFY(
+        writeBackup(folder.filePath("backups"), {{"ADMIN1", "1"}}, QDateTime::currentDateTime(), 20, &error)
+            .isEmpty());
     QVERIFY(!error.isEmpty());
 }
 

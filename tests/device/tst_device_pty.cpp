@@ -1,9 +1,9 @@
 // End to end over a pseudo-terminal: the program on the real Qt SerialPort layer, the simulated unit
 // as its own process. Stop, read, write, read back.
-#include "fakeseams.h"
-#include "monitor.h"
-#include "serialline.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "device/serialline.h"
+#include "tests/support/fakeseams.h"
 
 #include <QLineEdit>
 #include <QProcess>

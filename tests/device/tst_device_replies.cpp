@@ -1,8 +1,8 @@
 // How the window reacts to each reply of the unit, one line at a time, on a fake port.
-#include "fakelisting.h"
-#include "fakeseams.h"
-#include "monitor.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "tests/support/fakelisting.h"
+#include "tests/support/fakeseams.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 // Whole-device sequences against the in-process simulated unit: stop, read, write, read back, and a
 // write that the unit refuses or leaves unanswered.
-#include "simwindow.h"
+#include "tests/support/simwindow.h"
 
-#include "fault.h"
-#include "unprivileged.h"
+#include "sim/fault.h"
+#include "tests/support/unprivileged.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,13 +2,13 @@
 
 // The session and its configuration on the real serial line to an in-process simulated unit on a
 // manual clock, with no window: what a command-line tool or a test gets.
-#include "fault.h"
-#include "pausetimer.h"
-#include "serialline.h"
-#include "simulatedport.h"
-#include "unitconfiguration.h"
-#include "unithost.h"
-#include "unitsession.h"
+#include "device/pausetimer.h"
+#include "device/serialline.h"
+#include "device/unitsession.h"
+#include "params/unitconfiguration.h"
+#include "sim/fault.h"
+#include "sim/simulatedport.h"
+#include "sim/unithost.h"
 
 #include <QCoreApplication>
 #include <QQueue>

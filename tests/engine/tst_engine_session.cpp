@@ -2,9 +2,9 @@
 // of both module variants, the whole read, the whole write with its read-back, a single-entry change
 // with its re-read, a write of the changes only, the detect switch, an upload, and the faults of the line and
 // the unit.
-#include "commands.h"
-#include "devicecommands.h"
-#include "entryline.h"
+#include "device/devicecommands.h"
+#include "device/entryline.h"
+#include "memories/commands.h"
 #include "sessionbench.h"
 
 #include <QDir>

@@ -11,9 +11,9 @@
 //   memory / code   the window exactly as before, or showing the completed change when the unit made
 //   / detect box    it and the re-read came through
 //   upload          the window's configuration untouched
-#include "faultwindow.h"
+#include "tests/support/faultwindow.h"
 
-#include "portlayer.h"
+#include "device/portlayer.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fakeseams.h"
-#include "tform1.h"
+#include "app/tform1.h"
+#include "tests/support/fakeseams.h"
 
 #include <QDir>
 #include <QLineEdit>

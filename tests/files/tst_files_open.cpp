@@ -3,9 +3,9 @@
 // changed by a file that was refused, and the handler back at once (a huge file is never read whole).
 #include "badfiles.h"
 #include "fileswindow.h"
-#include "unprivileged.h"
+#include "tests/support/unprivileged.h"
 
-#include "upload_state.h"
+#include "app/upload_state.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -4,8 +4,8 @@
 #include "badfiles.h"
 #include "fileswindow.h"
 
-#include "monitor.h"
-#include "unprivileged.h"
+#include "app/monitor.h"
+#include "tests/support/unprivileged.h"
 
 #include <QTest>
 #include <optional>

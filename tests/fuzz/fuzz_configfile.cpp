@@ -3,9 +3,9 @@
 // same: a file the program wrote is never one it cannot read back.
 #include "fuzzcheck.h"
 
-#include "configurationfile.h"
-#include "keyentries.h"
-#include "parameterstrings.h"
+#include "params/configurationfile.h"
+#include "params/keyentries.h"
+#include "params/parameterstrings.h"
 
 #include <QByteArray>
 

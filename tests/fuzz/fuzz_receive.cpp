@@ -3,15 +3,15 @@
 // way the window does (entry lines into tree nodes, access fields, memory nodes and parameter strings).
 #include "fuzzcheck.h"
 
-#include "accessfield.h"
-#include "entries.h"
-#include "entryline.h"
-#include "linereader.h"
-#include "memoryeditor.h"
-#include "nodeorder.h"
-#include "nodetext.h"
-#include "parameterstrings.h"
-#include "replies.h"
+#include "device/entryline.h"
+#include "device/linereader.h"
+#include "device/replies.h"
+#include "memories/accessfield.h"
+#include "memories/entries.h"
+#include "memories/memoryeditor.h"
+#include "memories/nodeorder.h"
+#include "memories/nodetext.h"
+#include "params/parameterstrings.h"
 
 #include <QByteArray>
 #include <QString>

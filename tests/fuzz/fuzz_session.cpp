@@ -2,7 +2,7 @@
 // operation, run against the window and the in-process simulated unit with the program's promises
 // checked after every step (tests/support/sessionrun.h). A broken promise prints the shortest sequence
 // found that still breaks it, then aborts so that the fuzzer keeps the input.
-#include "sessionrun.h"
+#include "tests/support/sessionrun.h"
 
 #include <QApplication>
 #include <QByteArrayView>

@@ -3,8 +3,8 @@
 // and every value that was changed is said once, and only such a value.
 #include "fuzzcheck.h"
 
-#include "formsettings.h"
-#include "inifile.h"
+#include "app/formsettings.h"
+#include "app/inifile.h"
 
 #include <QByteArray>
 #include <QList>

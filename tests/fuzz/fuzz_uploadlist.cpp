@@ -3,9 +3,9 @@
 // exactly one command line, and a name reaches the module byte for byte.
 #include "fuzzcheck.h"
 
-#include "devicecommands.h"
-#include "upload_file.h"
-#include "uploadlist.h"
+#include "device/devicecommands.h"
+#include "device/upload_file.h"
+#include "device/uploadlist.h"
 
 #include <QByteArray>
 #include <QString>

@@ -5,11 +5,11 @@
 // left running. Small limits make the monitor move lines to its file within one input.
 #include "fuzzcheck.h"
 
-#include "linereader.h"
-#include "monitor.h"
-#include "portlayer.h"
-#include "seams.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/seams.h"
+#include "app/tform1.h"
+#include "device/linereader.h"
+#include "device/portlayer.h"
 
 #include <QApplication>
 #include <QByteArray>

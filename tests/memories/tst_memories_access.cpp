@@ -1,8 +1,8 @@
 // Access fields of code entries: the mode pages' lists, encoding each mode's page, decoding a code node
 // into its page, and the conversion message that stops decoding.
-#include "accessfield.h"
-#include "commands.h"
-#include "nodetext.h"
+#include "memories/accessfield.h"
+#include "memories/commands.h"
+#include "memories/nodetext.h"
 
 #include <QRandomGenerator>
 #include <QTest>

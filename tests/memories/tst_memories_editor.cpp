@@ -1,6 +1,6 @@
 // The memory editors: positions, preview labels, Add, and the fields a selection-tree click fills.
-#include "memoryeditor.h"
-#include "nodetext.h"
+#include "memories/memoryeditor.h"
+#include "memories/nodetext.h"
 
 #include <QTest>
 

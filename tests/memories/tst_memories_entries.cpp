@@ -1,8 +1,8 @@
 // Node texts and their fields, the shape tests that route read entries to the trees, the detect entry,
 // the digit filter, selection by memory prefix, and every command line for tagged entries.
-#include "commands.h"
-#include "entries.h"
-#include "nodetext.h"
+#include "memories/commands.h"
+#include "memories/entries.h"
+#include "memories/nodetext.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The order of the entry trees: the fast ordering must give exactly what the neighbour-exchange
 // procedure gives, after every single addition, for any arrival order.
-#include "nodeorder.h"
+#include "memories/nodeorder.h"
 
 #include <QRandomGenerator>
 #include <QTest>

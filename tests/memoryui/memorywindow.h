@@ -2,10 +2,10 @@
 
 // A started window of the variant that shows the module pages, with helpers to read entries into it
 // and to act on its trees as a user does.
-#include "fakeseams.h"
-#include "keyentries.h"
-#include "tform1.h"
-#include "unitread.h"
+#include "app/tform1.h"
+#include "device/unitread.h"
+#include "params/keyentries.h"
+#include "tests/support/fakeseams.h"
 
 #include <QTemporaryDir>
 #include <QTreeWidget>

@@ -1,7 +1,7 @@
 // The access-code sheet: the five mode pages written from their controls and filled from a clicked code.
+#include "app/pagecontrol.h"
+#include "app/rowstabbar.h"
 #include "memorywindow.h"
-#include "pagecontrol.h"
-#include "rowstabbar.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // Memories, buttons, codes and the detect box against the in-process simulated unit: each single-entry
 // write or delete is acknowledged, the "OK" starts a full read, and that read rebuilds every tree.
-#include "simwindow.h"
+#include "tests/support/simwindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The memory pages: trees filled by a read, clicks, the editors, add, write and delete, the detect box.
+#include "app/monitor.h"
 #include "memorywindow.h"
-#include "monitor.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 // A started window for the settings and phone-book pages, and a readable picture of everything those
 // pages hold, so that a test can say "nothing changed" or "exactly this changed".
-#include "fakeseams.h"
-#include "keyentries.h"
-#include "params_widgets.h"
-#include "settingscontrols.h"
-#include "tform1.h"
+#include "app/params_widgets.h"
+#include "app/tform1.h"
+#include "params/keyentries.h"
+#include "params/settingscontrols.h"
+#include "tests/support/fakeseams.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The window shows the unit's bytes, the configuration file's and the monitor's in one code page, writes
 // them back unchanged, and refuses characters the code page cannot hold where they are typed.
 #include "pageswindow.h"
-#include "simwindow.h"
+#include "tests/support/simwindow.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // Save and Load of the configuration file through the window.
 #include "pageswindow.h"
 
-#include "configurationfile.h"
-#include "fieldcheck.h"
+#include "params/configurationfile.h"
+#include "params/fieldcheck.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The four parameter strings decoded into the window's controls and encoded back from them.
 #include "pageswindow.h"
 
-#include "parameterstrings.h"
+#include "params/parameterstrings.h"
 
 #include <QDir>
 #include <QTabWidget>

@@ -1,6 +1,6 @@
 // The code page between the unit's bytes and the window's characters, and how it is chosen.
-#include "codepagechoice.h"
-#include "codepagecodec.h"
+#include "params/codepagechoice.h"
+#include "params/codepagecodec.h"
 
 #include <QSet>
 #include <QTest>

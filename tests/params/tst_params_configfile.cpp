@@ -1,5 +1,5 @@
-#include "configurationfile.h"
-#include "inputfilters.h"
+#include "params/configurationfile.h"
+#include "params/inputfilters.h"
 
 #include <QDir>
 #include <QFile>

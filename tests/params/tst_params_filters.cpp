@@ -1,4 +1,4 @@
-#include "inputfilters.h"
+#include "params/inputfilters.h"
 
 #include <QTest>
 

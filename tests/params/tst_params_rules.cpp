@@ -1,4 +1,4 @@
-#include "settingscontrols.h"
+#include "params/settingscontrols.h"
 
 #include <QHash>
 #include <QRandomGenerator>

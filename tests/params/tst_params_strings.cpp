@@ -1,4 +1,4 @@
-#include "parameterstrings.h"
+#include "params/parameterstrings.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // The change-only write leaves the SIM exactly as the whole write does, byte for byte: random
 // configurations written over random SIMs (changed on the unit's side since the last read) by both,
 // on two simulated units, then the two SIMs compared.
-#include "changeplan.h"
-#include "entryline.h"
-#include "keyentries.h"
-#include "unit.h"
+#include "device/changeplan.h"
+#include "device/entryline.h"
+#include "params/keyentries.h"
+#include "sim/unit.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The AT vocabulary, the refusal of fields with line breaks, entry names and the OK dispatch.
-#include "devicecommands.h"
-#include "entryline.h"
-#include "okdispatch.h"
+#include "device/devicecommands.h"
+#include "device/entryline.h"
+#include "device/okdispatch.h"
 
 #include <QTest>
 

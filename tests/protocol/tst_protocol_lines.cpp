@@ -1,5 +1,5 @@
 // Line assembly of the receive handler: bytes in, reply lines out, upload prompts noticed.
-#include "linereader.h"
+#include "device/linereader.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // Progress and outcome in words: the estimate of the time left and the texts built from it.
-#include "progressreport.h"
+#include "device/progressreport.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The reply table and the fields that the receive handler takes out of the unit's lines.
-#include "codepagecodec.h"
-#include "replies.h"
+#include "device/replies.h"
+#include "params/codepagecodec.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The upload list: kinds of steps, their commands, the replies each waits for, file pieces.
-#include "uploadlist.h"
+#include "device/uploadlist.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // The write sequence: keys in order, grid rows, emptied indexes, read-back; one action per "OK".
-#include "entryline.h"
-#include "writeplan.h"
+#include "device/entryline.h"
+#include "device/writeplan.h"
 
 #include <QMap>
 #include <QTest>

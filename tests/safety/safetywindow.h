@@ -2,10 +2,10 @@
 
 // A started window on a fake port that has read a small SIM whole, as a technician has it before the
 // operation under test, with helpers to act on it as a user does.
-#include "fakelisting.h"
-#include "fakeseams.h"
-#include "monitor.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "tests/support/fakelisting.h"
+#include "tests/support/fakeseams.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

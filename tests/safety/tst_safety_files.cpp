@@ -1,8 +1,8 @@
 // No save destroys the earlier file: a disk that refuses the bytes (here a file-size limit, which fails
 // the writes as a full disk does) leaves every file as it was, and the backup a write relies on is read
 // back before the write starts.
-#include "backup.h"
-#include "safesave.h"
+#include "device/backup.h"
+#include "params/safesave.h"
 #include "safetywindow.h"
 
 #include <QDir>

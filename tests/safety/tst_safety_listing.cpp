@@ -2,7 +2,7 @@
 // out unless that listing is current: not after a read that was refused, cut off, garbled or silent,
 // not while a read runs, not after the line was lost or the script ran.
 #include "safetywindow.h"
-#include "simwindow.h"
+#include "tests/support/simwindow.h"
 
 #include <QLineEdit>
 #include <QProgressBar>

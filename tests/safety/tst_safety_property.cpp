@@ -1,7 +1,7 @@
 // Seeded random sessions of a technician, a flaky line and a unit whose script changes its SIM, against
 // the in-process simulated unit, with the program's promises checked after every step (sessionrun.h).
 // A failing seed prints the shortest sequence of steps found that still breaks the promise.
-#include "sessionrun.h"
+#include "tests/support/sessionrun.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // A write that cannot finish does not start: everything the unit would refuse, or that would not fit, is
 // found before the first command; no field can change the structure of the command it goes into; and a
 // refusal names the command it answered.
-#include "entryfieldeditor.h"
+#include "app/entryfieldeditor.h"
 #include "safetywindow.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clock.h"
-#include "unit.h"
+#include "sim/clock.h"
+#include "sim/unit.h"
 
 #include <QByteArray>
 #include <QList>

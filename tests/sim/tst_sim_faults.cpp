@@ -1,6 +1,6 @@
-#include "control.h"
-#include "fault.h"
-#include "oxafile.h"
+#include "sim/control.h"
+#include "sim/fault.h"
+#include "sim/oxafile.h"
 #include "simfixture.h"
 
 #include <QTest>

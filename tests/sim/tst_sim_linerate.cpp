@@ -1,6 +1,6 @@
-#include "clock.h"
-#include "unithost.h"
-#include "wire.h"
+#include "sim/clock.h"
+#include "sim/unithost.h"
+#include "sim/wire.h"
 
 #include <QSignalSpy>
 #include <QTest>

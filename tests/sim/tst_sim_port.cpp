@@ -1,5 +1,5 @@
-#include "serialline.h"
-#include "simulatedport.h"
+#include "device/serialline.h"
+#include "sim/simulatedport.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,8 +1,8 @@
 #pragma once
 
 // The unit's side of a whole read on a fake port, for tests that need the window to know the SIM.
-#include "fakeport.h"
-#include "tform1.h"
+#include "app/tform1.h"
+#include "tests/support/fakeport.h"
 
 #include <QByteArray>
 #include <QList>

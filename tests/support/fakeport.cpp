@@ -1,4 +1,4 @@
-#include "fakeport.h"
+#include "tests/support/fakeport.h"
 
 namespace oxa::test {
 

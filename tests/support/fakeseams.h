@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fakeport.h"
-#include "seams.h"
+#include "app/seams.h"
+#include "tests/support/fakeport.h"
 
 #include <QQueue>
 #include <functional>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "fakeseams.h"
-#include "fault.h"
-#include "monitor.h"
-#include "serialline.h"
-#include "settle.h"
-#include "simulatedport.h"
-#include "tform1.h"
-#include "unithost.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "device/serialline.h"
+#include "sim/fault.h"
+#include "sim/simulatedport.h"
+#include "sim/unithost.h"
+#include "tests/support/fakeseams.h"
+#include "tests/support/settle.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "sessionrun.h"
+#include "tests/support/sessionrun.h"
 
-#include "faultwindow.h"
-#include "keyentries.h"
-#include "nodetext.h"
+#include "memories/nodetext.h"
+#include "params/keyentries.h"
+#include "tests/support/faultwindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "monitor.h"
-#include "serialline.h"
-#include "tform1.h"
-#include "unithost.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "device/serialline.h"
+#include "sim/unithost.h"
 
 #include <QCoreApplication>
 

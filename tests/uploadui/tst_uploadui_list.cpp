@@ -1,5 +1,5 @@
 // The service page's list buttons: Load List appends a list file's lines, Clear List empties the memo.
-#include "upload_file.h"
+#include "device/upload_file.h"
 #include "uploadfixture.h"
 
 #include <QTest>

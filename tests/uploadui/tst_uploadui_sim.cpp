@@ -1,10 +1,10 @@
 // Whole uploads into the simulated unit through the window's own serial line and receive parser, on
 // the unit's virtual clock at the line rate: every file must arrive in the module byte for byte.
-#include "fakeseams.h"
-#include "monitor.h"
-#include "serialline.h"
-#include "simulatedport.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "device/serialline.h"
+#include "sim/simulatedport.h"
+#include "tests/support/fakeseams.h"
 #include "uploadfixture.h"
 
 #include <QTest>

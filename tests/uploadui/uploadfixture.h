@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fakeseams.h"
-#include "monitor.h"
-#include "tform1.h"
+#include "app/monitor.h"
+#include "app/tform1.h"
+#include "tests/support/fakeseams.h"
 
 #include <QCoreApplication>
 #include <QDir>
