@@ -4,10 +4,10 @@
 #include "app/windowtitle.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSlider>
-#include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
 
@@ -32,7 +32,7 @@ void ConfigurationDocument::watch(const QList<QObject *> &controls) {
             connect(combo, &QComboBox::currentTextChanged, this, &ConfigurationDocument::scheduleTitleUpdate);
         else if (auto *slider = qobject_cast<QSlider *>(control))
             connect(slider, &QSlider::valueChanged, this, &ConfigurationDocument::scheduleTitleUpdate);
-        else if (auto *grid = qobject_cast<QTableWidget *>(control)) {
+        else if (auto *grid = qobject_cast<QAbstractItemView *>(control)) {
             const QAbstractItemModel *rows = grid->model();
             connect(rows, &QAbstractItemModel::dataChanged, this,
                     &ConfigurationDocument::scheduleTitleUpdate);

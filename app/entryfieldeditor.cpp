@@ -1,5 +1,6 @@
 #include "app/entryfieldeditor.h"
 
+#include "app/phonebookmodel.h"
 #include "app/shownbytes.h"
 #include "params/codepagecodec.h"
 #include "params/fieldcheck.h"
@@ -117,6 +118,19 @@ QWidget *PhoneBookCellDelegate::createEditor(QWidget *parent, const QStyleOption
                              ? refusedCharacterHint(gridEntry(cell.row() + 1, name), *validator, *codePage)
                              : refusedCharacterHint(cell.row() + 1, name, *refused));
     });
+    // What the unit could not store is marked as it is typed, as the grid marks it once taken.
+    if (const auto *rows = qobject_cast<const PhoneBookModel *>(index.model())) {
+        const QPalette normal = editor->palette();
+        connect(editor, &QLineEdit::textChanged, editor, [editor, rows, cell, normal](const QString &text) {
+            const QString reason =
+                cell.isValid() ? rows->unwritableReason(cell.row(), cell.column(), text) : QString();
+            QPalette palette = normal;
+            if (!reason.isEmpty())
+                palette.setColor(QPalette::Base, PhoneBookModel::unwritableTint());
+            editor->setPalette(palette);
+            editor->setToolTip(reason);
+        });
+    }
     return editor;
 }
 

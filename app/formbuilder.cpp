@@ -20,8 +20,7 @@
 #include <QSlider>
 #include <QSvgWidget>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 namespace oxa {
 
@@ -98,7 +97,8 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
         return button;
     }
     case Kind::Tree: {
-        auto *tree = new QTreeWidget(parent);
+        // Its rows come from an item model over the unit's listing, which the window sets.
+        auto *tree = new QTreeView(parent);
         tree->setHeaderHidden(true);
         tree->setRootIsDecorated(false);
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -110,12 +110,13 @@ QWidget *makeWidget(const Item &item, QWidget *parent) {
         return tree;
     }
     case Kind::Grid: {
-        auto *grid = new ValueListGrid(0, 2, parent);
-        grid->setHorizontalHeaderLabels(item.text.split(QLatin1Char('|')));
+        // Its rows come from an item model over the configuration, which the window sets with the
+        // column captions given here.
+        auto *grid = new ValueListGrid(parent);
+        grid->setColumnCaptions(item.text.split(QLatin1Char('|')));
         grid->verticalHeader()->setVisible(false);
         grid->verticalHeader()->setDefaultSectionSize(20);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->setColumnWidth(0, 132);
         grid->horizontalHeader()->setStretchLastSection(true);
         return grid;
     }

@@ -2,6 +2,7 @@
 
 #include "params/codepagecodec.h"
 #include "params/parameterstrings.h"
+#include "params/phonebookrows.h"
 
 #include <QList>
 #include <QObject>
@@ -22,8 +23,9 @@ struct ShownConfiguration {
     friend bool operator==(const ShownConfiguration &, const ShownConfiguration &) = default;
 };
 
-// Reads it from the window's controls, found by their names; `codec` is the unit's code page.
+// Reads it from the window's controls, found by their names, and the phone-book rows; `codec` is the
+// unit's code page.
 ShownConfiguration shownConfiguration(const std::function<QObject *(const QString &)> &control,
-                                      const CodePageCodec &codec);
+                                      const QList<PhoneBookRow> &rows, const CodePageCodec &codec);
 
 } // namespace oxa

@@ -3,15 +3,20 @@
 #include "app/accessibility.h"
 #include "app/configurationdocument.h"
 #include "app/entryfieldeditor.h"
+#include "app/entrytreemodels.h"
 #include "app/formbuilder.h"
 #include "app/layout.h"
+#include "app/memories_trees.h"
 #include "app/monitor.h"
+#include "app/phonebookmodel.h"
 #include "app/productionseams.h"
 #include "app/rememberingdialogs.h"
 #include "app/shownbytes.h"
+#include "app/valuelistgrid.h"
 #include "device/portlayer.h"
 #include "device/writeplan.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -23,7 +28,6 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTimer>
 
 namespace oxa {
@@ -104,12 +108,13 @@ TForm1::TForm1(const Seams &seams, const QString &executablePath, QWidget *paren
         connect(m_seams.port, &PortLayer::notice, this, &TForm1::log);
     }
 
+    showModels();
     registerControls();
     bindHandlers();
     connectConfiguration();
-    showRows(); // an empty phone book shows one empty row
     m_document = new ConfigurationDocument(this, [this] {
-        return shownConfiguration([this](const QString &name) { return control(name); }, m_codePage);
+        return shownConfiguration([this](const QString &name) { return control(name); },
+                                  m_configuration.rows(), m_codePage);
     });
     m_document->watch(m_controls.values());
     bindDesktopHabits();
@@ -138,6 +143,23 @@ QString TForm1::panelText(int index) const {
 void TForm1::setPanelText(int index, const QString &text) {
     if (QLabel *panel = m_panels.value(index))
         panel->setText(text);
+}
+
+// The grid and the five entry trees show item models over the configuration.
+void TForm1::showModels() {
+    auto *grid = ctl<ValueListGrid>("PhoneBook1");
+    m_phoneBook = new PhoneBookModel(&m_configuration, &m_codePage, this);
+    m_phoneBook->setHeaders(grid->columnCaptions());
+    grid->setModel(m_phoneBook);
+    // An empty phone book shows one empty row, the current one.
+    grid->setCurrentCell(0, 0);
+    m_listedEntries = new ListedEntriesModel(&m_codePage, this);
+    for (EntryTree tree :
+         {EntryTree::Memo, EntryTree::MemoSel, EntryTree::Buttons, EntryTree::ButtonsSel, EntryTree::Code}) {
+        auto *model = new EntryTreeModel(tree, m_listedEntries, this);
+        m_entryTrees[size_t(tree)] = model;
+        ctl<QAbstractItemView>(entryTreeName(tree))->setModel(model);
+    }
 }
 
 // Pages shown at start, labels as their boxes' buddies, plain-text labels, and a name for every
@@ -171,11 +193,9 @@ void TForm1::registerControls() {
     saveButton->addAction(changesOnly);
     saveButton->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(changesOnly, &QAction::triggered, this, [this] { runHandler([this] { writeChangesOnly(); }); });
-    // Grid cells take only what the unit can store, and show what it could not.
-    auto *grid = ctl<QTableWidget>("PhoneBook1");
+    // Grid cells take only what the unit can store (the model tints what it could not).
+    auto *grid = ctl<ValueListGrid>("PhoneBook1");
     grid->setItemDelegate(new PhoneBookCellDelegate(&m_codePage, grid));
-    connect(grid, &QTableWidget::itemChanged, this,
-            [this](QTableWidgetItem *item) { markUnwritableCells(item->row()); });
     // A reading such as "4050 mV" takes the whole width of the narrow battery group.
     ctl<QLabel>("Voltage")->setAlignment(Qt::AlignCenter);
     // The strip's own hint; no text of the settings file replaces it.

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "app/dialoguestate.h"
 #include "app/progresswords.h"
 #include "app/seams.h"
 #include "app/upload_state.h"
 #include "device/logclock.h"
 #include "device/unitsession.h"
+#include "memories/entries.h"
 #include "params/codepagecodec.h"
 #include "params/unitconfiguration.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -22,6 +23,9 @@ class QTimer;
 namespace oxa {
 
 class ConfigurationDocument;
+class EntryTreeModel;
+class ListedEntriesModel;
+class PhoneBookModel;
 class Monitor;
 class PortLayer;
 class RememberingDialogs;
@@ -72,8 +76,9 @@ public:
     const UnitConfiguration &configuration() const { return m_configuration; }
     UnitSession &session() { return *m_session; }
     const UnitSession &session() const { return *m_session; }
-    // The window's own state: the memories selected in the trees.
-    DialogueState state;
+    // The memory whose entries the selection tree of that kind lists ("M12-"; empty: none chosen yet).
+    QByteArray selectionPrefix(MemoryKind kind) const;
+    void setSelectionPrefix(MemoryKind kind, const QByteArray &prefix);
     // The upload list's folder (relative names in it are taken from there).
     UploadSession upload;
 
@@ -96,14 +101,8 @@ public:
     // Phone-book grid, as (name, number) byte pairs. Cleared, it shows one empty row, which the first
     // row appended replaces; phoneBookRows() gives every row shown, that empty one included.
     void clearPhoneBook();
-    // Tints the grid cells the next whole write could not store (all rows, or one).
-    void markUnwritableCells();
-    void markUnwritableCells(int row);
     void appendPhoneBookRow(const QByteArray &name, const QByteArray &number);
     QList<std::pair<QByteArray, QByteArray>> phoneBookRows() const;
-    // Tagged entries of a read: node texts of the five trees and the detect entry
-    void decodeTaggedEntry(const QByteArray &index, const QByteArray &number, const QByteArray &name);
-    void clearTrees();
     // Escape or the Cancel button: the long operation under way stops after its command in flight and
     // says what the unit holds.
     void cancelOperation();
@@ -172,9 +171,7 @@ public slots:
     // The grid's Down key on its last row (Insert and Ctrl+Delete act as the two buttons).
     void appendLineBelowLast();
     // Memory trees and editors
-    void TreeButtonsAddition();
     void TreeButtonsClick();
-    void TreeButtonsSelAddition();
     void TreeButtonsSelClick();
     void PosButtonChange();
     void ButtonChange();
@@ -183,9 +180,7 @@ public slots:
     void WriteButtonClick();
     void DelButtonSelClick();
     void DelButtonClick();
-    void TreeMemoAddition();
     void TreeMemoClick();
-    void TreeMemoSelAddition();
     void TreeMemoSelClick();
     void PosMemoChange();
     void MemoChange();
@@ -194,7 +189,6 @@ public slots:
     void WriteMemoClick();
     void DelMemoSelClick();
     void DelMemoClick();
-    void TreeCodeAddition();
     void DelCodeClick();
     void AddCodeClick();
     void DetButClick();
@@ -211,6 +205,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showModels();
     void registerControls();
     void bindHandlers();
     void connectSession();
@@ -223,7 +218,6 @@ private:
     void showSignal(int level, bool confirmsRunning);
     void showListing(const QList<ReadEntry> &repeatedKeys);
     void showKeyValue(int key);
-    void showRows();
     void operationStarted(UnitOperation operation);
     void operationProgress(UnitOperation operation, int done, int total);
     void operationStopped(UnitOperation operation);
@@ -244,8 +238,6 @@ private:
     void updateCancelButton();
     void setControlsLocked(bool locked);
     void lockDeviceButtons(bool locked);
-    // The grid's rows into the configuration (after the user edited the grid).
-    void storeRows();
 
     Seams m_seams;
     std::unique_ptr<RememberingDialogs> m_rememberingDialogs;
@@ -278,8 +270,10 @@ private:
     UnitSession *m_session = nullptr;
     // The device buttons' enabled states before an upload locked them.
     QList<std::pair<const char *, bool>> m_lockedForUpload;
-    // The window is filling the grid from the configuration: its change signals are not the user's.
-    bool m_showingRows = false;
+    // The item models of the grid and the five entry trees (indexed by EntryTree).
+    PhoneBookModel *m_phoneBook = nullptr;
+    ListedEntriesModel *m_listedEntries = nullptr;
+    std::array<EntryTreeModel *, 5> m_entryTrees{};
     int m_handlerDepth = 0;
     bool m_closePending = false;
     bool m_closed = false;

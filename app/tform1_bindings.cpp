@@ -1,14 +1,13 @@
 // Which control event runs which handler.
 #include "app/tform1.h"
 
-#include "app/memories_trees.h"
 #include "app/valuelistgrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTimer>
-#include <QTreeWidget>
 
 namespace oxa {
 
@@ -49,21 +48,10 @@ void TForm1::bindHandlers() {
                       [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
     };
     auto treeClick = [this](const QString &name, void (TForm1::*handler)()) {
-        on<QTreeWidget>(this, name, &QTreeWidget::itemClicked,
-                        [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-        on<QTreeWidget>(this, name, &QTreeWidget::itemActivated,
-                        [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
-    };
-    auto treeAddition = [this](const QString &name, void (TForm1::*handler)()) {
-        auto *tree = qobject_cast<QTreeWidget *>(control(name));
-        connect(tree->model(), &QAbstractItemModel::rowsInserted, this,
-                [this, handler, tree](const QModelIndex &parent, int first, int last) {
-                    // A node added at its place (as every read adds them) leaves nothing to restore; reading
-                    // the whole tree on each of a read's 250 additions would make the fill quadratic.
-                    if (!parent.isValid() && nodesInOrderAround(tree, first, last, m_codePage))
-                        return;
-                    runHandler([this, handler] { (this->*handler)(); });
-                });
+        on<QAbstractItemView>(this, name, &QAbstractItemView::clicked,
+                              [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
+        on<QAbstractItemView>(this, name, &QAbstractItemView::activated,
+                              [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
     };
 
     click("SaveMonitor", &TForm1::SaveMonitorClick);
@@ -123,9 +111,7 @@ void TForm1::bindHandlers() {
                 [this] { runHandler([this] { appendLineBelowLast(); }); });
     }
 
-    treeAddition("TreeButtons", &TForm1::TreeButtonsAddition);
     treeClick("TreeButtons", &TForm1::TreeButtonsClick);
-    treeAddition("TreeButtonsSel", &TForm1::TreeButtonsSelAddition);
     treeClick("TreeButtonsSel", &TForm1::TreeButtonsSelClick);
     comboChange("PosButton", &TForm1::PosButtonChange);
     change("Button", [this] { ButtonChange(); });
@@ -134,9 +120,7 @@ void TForm1::bindHandlers() {
     click("WriteButton", &TForm1::WriteButtonClick);
     click("DelButtonSel", &TForm1::DelButtonSelClick);
     click("DelButton", &TForm1::DelButtonClick);
-    treeAddition("TreeMemo", &TForm1::TreeMemoAddition);
     treeClick("TreeMemo", &TForm1::TreeMemoClick);
-    treeAddition("TreeMemoSel", &TForm1::TreeMemoSelAddition);
     treeClick("TreeMemoSel", &TForm1::TreeMemoSelClick);
     comboChange("PosMemo", &TForm1::PosMemoChange);
     change("Memo", [this] { MemoChange(); });
@@ -145,7 +129,6 @@ void TForm1::bindHandlers() {
     click("WriteMemo", &TForm1::WriteMemoClick);
     click("DelMemoSel", &TForm1::DelMemoSelClick);
     click("DelMemo", &TForm1::DelMemoClick);
-    treeAddition("TreeCode", &TForm1::TreeCodeAddition);
     click("DelCode", &TForm1::DelCodeClick);
     click("AddCode", &TForm1::AddCodeClick);
     toggle("DetBut", &TForm1::DetButClick);

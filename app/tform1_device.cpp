@@ -3,6 +3,7 @@
 #include "app/tform1.h"
 
 #include "app/configurationdocument.h"
+#include "app/entrytreemodels.h"
 #include "app/meterreadings.h"
 #include "app/monitor.h"
 #include "device/portlayer.h"
@@ -217,12 +218,14 @@ void TForm1::operationFinished(UnitOperation operation, const QString &outcome) 
 // A whole listing: the trees, the detect box, the version and a message naming keys listed twice.
 void TForm1::showListing(const QList<ReadEntry> &repeatedKeys) {
     const std::optional<Listing> &listing = m_configuration.listing();
-    clearTrees();
+    m_listedEntries->setEntries(listing ? listing->entries : QList<ReadEntry>());
     bool parameters = false;
     if (listing) {
         for (const ReadEntry &entry : listing->entries) {
-            decodeTaggedEntry(entry.indexText, entry.number, entry.name);
             parameters = parameters || keyKind(entry.name) == KeyKind::Parameter;
+            // The detect entry is named on the monitor; the box shows the configuration's.
+            if (isDetectEntry(entry.name, entry.number))
+                log(shownText(detectEntryText(entry.indexText)));
         }
     }
     // The settings pages show the parameter strings the unit holds.
@@ -235,7 +238,6 @@ void TForm1::showListing(const QList<ReadEntry> &repeatedKeys) {
                 ctl<QWidget>(tone)->setEnabled(false);
         setPanelText(4, versionPanelText(panelText(4), shownText(m_configuration.version())));
     }
-    markUnwritableCells();
     // The window shows what the unit holds: nothing unsaved.
     m_document->markUnchanged();
     if (repeatedKeys.isEmpty())

@@ -1,6 +1,7 @@
 // Memory trees and editors, access codes and the detect box.
 #include "app/tform1.h"
 
+#include "app/entrytreemodels.h"
 #include "app/memories_rules.h"
 #include "app/memories_trees.h"
 #include "app/pagecontrol.h"
@@ -14,6 +15,7 @@
 #include "params/keyentries.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -21,7 +23,6 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QTreeWidget>
 
 namespace oxa {
 
@@ -49,8 +50,8 @@ template <class T> T *named(const TForm1 &form, const QString &name) {
     return control;
 }
 
-QTreeWidget *treeOf(const TForm1 &form, EntryTree tree) {
-    return named<QTreeWidget>(form, QLatin1String(entryTreeName(tree)));
+QAbstractItemView *treeView(const TForm1 &form, const char *name) {
+    return named<QAbstractItemView>(form, QLatin1String(name));
 }
 
 // An input filter's result goes back into the box only when it differs, so the change event that
@@ -67,31 +68,23 @@ void setListChoice(const TForm1 &form, QComboBox *list, const ListChoice &choice
     list->setEditText(form.shownText(choice.text));
 }
 
-QByteArray &selectedPrefix(TForm1 &form, const MemoryPage &page) {
-    return page.kind == MemoryKind::Keyboard ? form.state.SelectedMemoPrefix
-                                             : form.state.SelectedButtonPrefix;
-}
-
 void showMemoryPreview(const TForm1 &form, const MemoryPage &page) {
     const QByteArray memory = form.unitBytes(named<QLineEdit>(form, page.memory)->text());
     const QByteArray position = form.unitBytes(named<QComboBox>(form, page.position)->currentText());
     named<QLabel>(form, page.label)->setText(form.shownText(memoryPreviewLabel(page.kind, memory, position)));
 }
 
+// A click on the all-entries tree chooses the memory whose entries the selection tree lists.
 void allTreeClick(TForm1 &form, const MemoryPage &page) {
-    auto *all = named<QTreeWidget>(form, page.allTree);
-    const std::optional<QByteArray> node = selectedNodeText(all, form.codePage());
+    const std::optional<QByteArray> node = selectedNodeText(treeView(form, page.allTree));
     if (!node)
         return;
-    QByteArray &prefix = selectedPrefix(form, page);
-    prefix = selectionPrefixOfNode(*node);
-    fillTree(named<QTreeWidget>(form, page.selectionTree),
-             selectionNodeTexts(treeTexts(all, form.codePage()), prefix), form.codePage());
+    clearNodeSelection(treeView(form, page.selectionTree));
+    form.setSelectionPrefix(page.kind, selectionPrefixOfNode(*node));
 }
 
 void selectionTreeClick(TForm1 &form, const MemoryPage &page) {
-    const std::optional<QByteArray> node =
-        selectedNodeText(named<QTreeWidget>(form, page.selectionTree), form.codePage());
+    const std::optional<QByteArray> node = selectedNodeText(treeView(form, page.selectionTree));
     if (!node)
         return;
     const SelectionNodeFields fields = readSelectionNode(page.kind, *node, form.codePage());
@@ -125,9 +118,9 @@ void numberChange(const TForm1 &form, const MemoryPage &page) {
 }
 
 void addMemoryEntry(const TForm1 &form, const MemoryPage &page) {
-    auto *selection = named<QTreeWidget>(form, page.selectionTree);
+    QAbstractItemView *selection = treeView(form, page.selectionTree);
     clearNodeSelection(selection);
-    setListChoice(form, named<QComboBox>(form, page.position), addPosition(selection->topLevelItemCount()));
+    setListChoice(form, named<QComboBox>(form, page.position), addPosition(selection->model()->rowCount()));
     showMemoryPreview(form, page);
 }
 
@@ -137,8 +130,7 @@ void writeMemoryEntry(TForm1 &form, const MemoryPage &page) {
         form.report(positionRefusal(form.shownText(position)));
         return;
     }
-    const std::optional<QByteArray> selected =
-        selectedNodeText(named<QTreeWidget>(form, page.selectionTree), form.codePage());
+    const std::optional<QByteArray> selected = selectedNodeText(treeView(form, page.selectionTree));
     form.session().writeEntry(
         memoryWriteCommand(page.kind, selected, form.unitBytes(named<QLineEdit>(form, page.number)->text()),
                            form.unitBytes(named<QLineEdit>(form, page.memory)->text()), position),
@@ -147,7 +139,7 @@ void writeMemoryEntry(TForm1 &form, const MemoryPage &page) {
 
 // Without a selected node nothing is sent, and the next "OK" of any command reads the unit again.
 void deleteSelectedEntry(TForm1 &form, const char *treeName) {
-    form.session().deleteEntry(selectedNodeText(named<QTreeWidget>(form, treeName), form.codePage()));
+    form.session().deleteEntry(selectedNodeText(treeView(form, treeName)));
 }
 
 QByteArray &listField(CodePage &page, CodeList list) {
@@ -180,43 +172,12 @@ QComboBox *codeList(const TForm1 &form, CodeList list) {
 
 } // namespace
 
-void TForm1::decodeTaggedEntry(const QByteArray &index, const QByteArray &number, const QByteArray &name) {
-    const EntryPlacement placement =
-        placeReadEntry(index, number, name, state.SelectedMemoPrefix, state.SelectedButtonPrefix);
-    for (EntryTree tree : placement.trees) {
-        // A selection tree lists entries of its all-entries tree only, as the click does: a name such as
-        // M12-10 starts with the prefix but is no memory entry, and its "position" would mislead the editor.
-        if ((tree == EntryTree::MemoSel && !placement.trees.contains(EntryTree::Memo)) ||
-            (tree == EntryTree::ButtonsSel && !placement.trees.contains(EntryTree::Buttons)))
-            continue;
-        addNodeInOrder(treeOf(*this, tree), placement.nodeText, m_codePage);
-    }
-    // The detect entry is named on the monitor; the box shows the configuration's (showListing).
-    if (!placement.detectEntry.isEmpty())
-        log(shownText(placement.detectEntry));
+QByteArray TForm1::selectionPrefix(MemoryKind kind) const {
+    return m_entryTrees.at(size_t(selectionTree(kind)))->selectionPrefix();
 }
 
-void TForm1::clearTrees() {
-    for (EntryTree tree :
-         {EntryTree::Buttons, EntryTree::ButtonsSel, EntryTree::Memo, EntryTree::MemoSel, EntryTree::Code})
-        treeOf(*this, tree)->clear();
-}
-
-// Nodes are added at their place already; these only restore the order of a node added by other means.
-void TForm1::TreeButtonsAddition() {
-    restoreNodeOrder(ctl<QTreeWidget>("TreeButtons"), m_codePage);
-}
-void TForm1::TreeButtonsSelAddition() {
-    restoreNodeOrder(ctl<QTreeWidget>("TreeButtonsSel"), m_codePage);
-}
-void TForm1::TreeMemoAddition() {
-    restoreNodeOrder(ctl<QTreeWidget>("TreeMemo"), m_codePage);
-}
-void TForm1::TreeMemoSelAddition() {
-    restoreNodeOrder(ctl<QTreeWidget>("TreeMemoSel"), m_codePage);
-}
-void TForm1::TreeCodeAddition() {
-    restoreNodeOrder(ctl<QTreeWidget>("TreeCode"), m_codePage);
+void TForm1::setSelectionPrefix(MemoryKind kind, const QByteArray &prefix) {
+    m_entryTrees.at(size_t(selectionTree(kind)))->setSelectionPrefix(prefix);
 }
 
 void TForm1::TreeButtonsClick() {
@@ -280,7 +241,7 @@ void TForm1::DelCodeClick() {
 }
 
 void TForm1::AddCodeClick() {
-    clearNodeSelection(ctl<QTreeWidget>("TreeCode"));
+    clearNodeSelection(ctl<QAbstractItemView>("TreeCode"));
 }
 
 // The box acts on every change the user makes, by mouse, key or assistive tool (which toggles it
@@ -298,7 +259,7 @@ void TForm1::DetButClick() {
 }
 
 void TForm1::OnClickCode() {
-    const std::optional<QByteArray> node = selectedNodeText(ctl<QTreeWidget>("TreeCode"), m_codePage);
+    const std::optional<QByteArray> node = selectedNodeText(ctl<QAbstractItemView>("TreeCode"));
     if (!node)
         return;
     const DecodedCode decoded = decodeCodeNode(*node, m_codePage);
@@ -354,7 +315,7 @@ void TForm1::WriteCodeClick(int mode) {
     if (mode != 0)
         page.sms = named<QAbstractButton>(*this, smsBoxName(mode))->isChecked();
     const QByteArray code = unitBytes(named<QLineEdit>(*this, codeEditName(mode))->text());
-    const std::optional<QByteArray> selected = selectedNodeText(ctl<QTreeWidget>("TreeCode"), m_codePage);
+    const std::optional<QByteArray> selected = selectedNodeText(ctl<QAbstractItemView>("TreeCode"));
     m_session->writeEntry(codeWriteCommand(selected, encodeAccessField(page), code), selected);
 }
 

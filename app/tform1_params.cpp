@@ -2,10 +2,10 @@
 #include "app/tform1.h"
 
 #include "app/configurationdocument.h"
-#include "app/params_phonebookgrid.h"
 #include "app/params_widgets.h"
 #include "app/savefilename.h"
 #include "app/shownbytes.h"
+#include "app/valuelistgrid.h"
 #include "device/backup.h"
 #include "device/writeplan.h"
 #include "params/configurationfile.h"
@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTableWidget>
 
 #include <cstdio>
 
@@ -64,8 +63,8 @@ void applySelectionRules(const TForm1 &form, const char *name) {
         applyOp(form, op);
 }
 
-QTableWidget *phoneBookGrid(const TForm1 &form) {
-    return form.ctl<QTableWidget>("PhoneBook1");
+ValueListGrid *phoneBookGrid(const TForm1 &form) {
+    return form.ctl<ValueListGrid>("PhoneBook1");
 }
 
 const QString ConfigurationFilter = QStringLiteral("OXA files (*.oxa)");
@@ -151,11 +150,12 @@ void TForm1::connectConfiguration() {
         });
     }
     connect(&m_configuration, &UnitConfiguration::keyValueChanged, this, &TForm1::showKeyValue);
-    connect(&m_configuration, &UnitConfiguration::rowsReset, this, &TForm1::showRows);
     connect(&m_configuration, &UnitConfiguration::listingApplied, this, &TForm1::showListing);
-    connect(ctl<QTableWidget>("PhoneBook1"), &QTableWidget::itemChanged, this, [this] {
-        if (!m_showingRows)
-            storeRows();
+    // New rows: the first is the current one, as after loading a file.
+    connect(&m_configuration, &UnitConfiguration::rowsReset, this, [this] {
+        ValueListGrid *grid = phoneBookGrid(*this);
+        if (grid->currentRow() < 0)
+            grid->setCurrentCell(0, 0);
     });
 }
 
@@ -164,60 +164,6 @@ void TForm1::showKeyValue(int key) {
     const QString text = shownText(m_configuration.keyValue(key));
     if (box->text() != text)
         box->setText(text); // its filter runs as for typed text
-}
-
-void TForm1::showRows() {
-    if (m_showingRows)
-        return;
-    m_showingRows = true;
-    QTableWidget *grid = phoneBookGrid(*this);
-    setPhoneBookGridRows(grid, m_configuration.rows(), m_codePage);
-    markUnwritableCells();
-    if (grid->rowCount() > 0 && grid->currentRow() < 0)
-        grid->setCurrentCell(0, 0);
-    m_showingRows = false;
-}
-
-void TForm1::storeRows() {
-    const bool before = std::exchange(m_showingRows, true);
-    m_configuration.setRows(phoneBookEntryRows(phoneBookGrid(*this), m_codePage));
-    m_showingRows = before;
-}
-
-// Phone-book grid
-
-// A cell whose text the next whole write could not store is tinted, its reason as the hint. Rows
-// without a name or a phone are not written and stay unmarked.
-void TForm1::markUnwritableCells(int row) {
-    QTableWidget *grid = phoneBookGrid(*this);
-    const SimGeometry sim = m_configuration.listing() ? m_configuration.listing()->sim : SimGeometry{};
-    const auto textAt = [grid, row](int column) {
-        const QTableWidgetItem *cell = grid->item(row, column);
-        return cell ? cell->text() : QString();
-    };
-    const bool written = !textAt(0).isEmpty() && !textAt(1).isEmpty();
-    const auto reasonFor = [&](int column, CommandField field) -> QString {
-        const QString text = textAt(column);
-        const std::optional<QByteArray> bytes = m_codePage.encode(text);
-        if (!bytes)
-            return tr("Holds %1.").arg(notInCodePage(m_codePage, *m_codePage.firstUnencodable(text)));
-        return written ? unwritableFieldReason(*bytes, field, sim) : QString();
-    };
-    const std::pair<int, QString> reasons[] = {{0, reasonFor(0, CommandField::Name)},
-                                               {1, reasonFor(1, CommandField::Number)}};
-    for (const auto &[column, reason] : reasons) {
-        QTableWidgetItem *cell = grid->item(row, column);
-        if (!cell)
-            continue;
-        cell->setData(Qt::BackgroundRole, reason.isEmpty() ? QVariant() : QVariant(QColor(255, 0, 0, 70)));
-        cell->setData(Qt::ToolTipRole, reason.isEmpty() ? QVariant() : QVariant(reason));
-    }
-}
-
-void TForm1::markUnwritableCells() {
-    const int rows = phoneBookGrid(*this)->rowCount();
-    for (int row = 0; row < rows; ++row)
-        markUnwritableCells(row);
 }
 
 void TForm1::clearPhoneBook() {
@@ -234,67 +180,70 @@ void TForm1::appendPhoneBookRow(const QByteArray &name, const QByteArray &number
 
 QList<std::pair<QByteArray, QByteArray>> TForm1::phoneBookRows() const {
     QList<std::pair<QByteArray, QByteArray>> rows;
-    for (const PhoneBookRow &row : phoneBookGridRows(phoneBookGrid(*this), m_codePage))
+    for (const PhoneBookRow &row : m_configuration.rows())
         rows.append({row.name, row.phone});
+    // The stand-in row the grid shows for an empty phone book.
+    if (rows.isEmpty())
+        rows.append(std::pair<QByteArray, QByteArray>());
     return rows;
 }
 
 namespace {
 
-bool rowIsEmpty(const QTableWidget *grid, int row) {
-    for (int column = 0; column < grid->columnCount(); ++column)
-        if (const QTableWidgetItem *cell = grid->item(row, column); cell && !cell->text().isEmpty())
-            return false;
-    return true;
+bool rowIsEmpty(const UnitConfiguration &configuration, int row) {
+    const PhoneBookRow &shown = configuration.rows().at(row);
+    return shown.name.isEmpty() && shown.phone.isEmpty();
 }
 
 } // namespace
 
 void TForm1::LineInClick() {
-    QTableWidget *grid = phoneBookGrid(*this);
+    ValueListGrid *grid = phoneBookGrid(*this);
     const int current = grid->currentRow();
     // The stand-in row of an empty grid is no row yet: the inserted row takes its place.
-    const int rowCount = showsOnlyStandInRow(grid) ? 0 : grid->rowCount();
-    const bool currentEmpty = current >= 0 && current < rowCount && rowIsEmpty(grid, current);
+    const int rowCount = int(m_configuration.rows().size());
+    const bool currentEmpty = current >= 0 && current < rowCount && rowIsEmpty(m_configuration, current);
     const std::optional<int> index = insertLineIndex(rowCount, current, currentEmpty);
     if (!index)
         return;
-    insertPhoneBookGridRow(grid, *index, PhoneBookRow{}, m_codePage);
-    grid->setCurrentCell(*index, std::max(grid->currentColumn(), 0));
-    storeRows();
+    const int column = std::max(grid->currentColumn(), 0);
+    m_configuration.insertRow(*index, PhoneBookRow{});
+    grid->setCurrentCell(*index, column);
 }
 
 void TForm1::appendLineBelowLast() {
-    QTableWidget *grid = phoneBookGrid(*this);
+    ValueListGrid *grid = phoneBookGrid(*this);
     const int current = grid->currentRow();
-    const std::optional<int> index =
-        appendLineIndex(grid->rowCount(), current, current >= 0 && rowIsEmpty(grid, current));
+    const int rowCount = int(m_configuration.rows().size());
+    // The stand-in row counts as the empty row it shows.
+    const bool currentEmpty = current >= 0 && (current >= rowCount || rowIsEmpty(m_configuration, current));
+    const std::optional<int> index = appendLineIndex(grid->rowCount(), current, currentEmpty);
     if (!index)
         return;
-    insertPhoneBookGridRow(grid, *index, PhoneBookRow{}, m_codePage);
-    grid->setCurrentCell(*index, std::max(grid->currentColumn(), 0));
-    storeRows();
+    const int column = std::max(grid->currentColumn(), 0);
+    m_configuration.insertRow(*index, PhoneBookRow{});
+    grid->setCurrentCell(*index, column);
 }
 
 void TForm1::LineDelClick() {
-    QTableWidget *grid = phoneBookGrid(*this);
+    ValueListGrid *grid = phoneBookGrid(*this);
     const std::optional<LineDeletion> deletion = deleteLine(grid->rowCount(), grid->currentRow());
     if (!deletion)
         return; // nothing to delete
     const int column = std::max(grid->currentColumn(), 0);
-    removePhoneBookGridRow(grid, deletion->row);
+    // Deleting the stand-in row leaves it there: there is no row behind it.
+    if (deletion->row < m_configuration.rows().size())
+        m_configuration.removeRow(deletion->row);
     // With the last row gone, the stand-in row is the current one.
     grid->setCurrentCell(std::max(deletion->currentAfter, 0), column);
-    storeRows();
 }
 
 void TForm1::FindClick() {
-    QTableWidget *grid = phoneBookGrid(*this);
+    ValueListGrid *grid = phoneBookGrid(*this);
     const QString wanted = ctl<QLineEdit>("FindN")->text();
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        const QTableWidgetItem *name = grid->item(row, 0);
-        if (phoneBookNameMatches(name ? name->text() : QString(),
-                                 phoneBookGridRow(grid, row, m_codePage).separator, wanted)) {
+    const QList<PhoneBookRow> &rows = m_configuration.rows();
+    for (int row = 0; row < rows.size(); ++row) {
+        if (phoneBookNameMatches(shownText(rows.at(row).name), rows.at(row).separator, wanted)) {
             showFindResult({});
             grid->setCurrentCell(row, 0);
             grid->setFocus();
@@ -362,7 +311,7 @@ void TForm1::LoadClick() {
         report(loadRefusedDuringRead());
         return;
     }
-    QTableWidget *grid = phoneBookGrid(*this);
+    ValueListGrid *grid = phoneBookGrid(*this);
     // The first row is the current one before the file is chosen, and stays so after loading.
     const int column = std::max(grid->currentColumn(), 0);
     grid->setCurrentCell(0, column);
@@ -380,7 +329,7 @@ void TForm1::loadConfiguration(const QString &path) {
         report(loadRefusedDuringRead());
         return;
     }
-    QTableWidget *grid = phoneBookGrid(*this);
+    ValueListGrid *grid = phoneBookGrid(*this);
     const int column = std::max(grid->currentColumn(), 0);
     // The whole file is read and checked before anything in the window changes.
     const ConfigurationLoad load = readConfigurationFile(path);

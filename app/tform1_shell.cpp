@@ -125,8 +125,8 @@ void TForm1::FormCreate() {
     emit portPreferenceRead(m_preferredPort);
     if (!m_session || !m_session->start())
         return;
-    state.SelectedButtonPrefix.clear();
-    state.SelectedMemoPrefix.clear();
+    setSelectionPrefix(MemoryKind::Button, {});
+    setSelectionPrefix(MemoryKind::Keyboard, {});
     m_configuration.setStrings(startupParameterStrings());
     ctl<QPushButton>("LoadOXA")->setEnabled(false);
 }

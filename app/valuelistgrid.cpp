@@ -4,6 +4,20 @@
 
 namespace oxa {
 
+void ValueListGrid::setModel(QAbstractItemModel *model) {
+    QTableView::setModel(model);
+    setColumnWidth(0, 132);
+}
+
+void ValueListGrid::setCurrentCell(int row, int column) {
+    if (!model())
+        return;
+    const QModelIndex cell = model()->index(row, column);
+    setCurrentIndex(cell);
+    if (!cell.isValid())
+        clearSelection();
+}
+
 void ValueListGrid::keyPressEvent(QKeyEvent *event) {
     // The keypad's modifier comes with its keys and says nothing about the user's intent.
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
@@ -15,7 +29,7 @@ void ValueListGrid::keyPressEvent(QKeyEvent *event) {
                currentRow() == rowCount() - 1) {
         emit appendRowRequested();
     } else {
-        QTableWidget::keyPressEvent(event);
+        QTableView::keyPressEvent(event);
         return;
     }
     event->accept();

@@ -4,22 +4,6 @@
 
 namespace oxa {
 
-const char *entryTreeName(EntryTree tree) {
-    switch (tree) {
-    case EntryTree::Memo:
-        return "TreeMemo";
-    case EntryTree::MemoSel:
-        return "TreeMemoSel";
-    case EntryTree::Buttons:
-        return "TreeButtons";
-    case EntryTree::ButtonsSel:
-        return "TreeButtonsSel";
-    case EntryTree::Code:
-        return "TreeCode";
-    }
-    return "";
-}
-
 EntryTree allEntriesTree(MemoryKind kind) {
     return kind == MemoryKind::Keyboard ? EntryTree::Memo : EntryTree::Buttons;
 }
@@ -54,20 +38,34 @@ bool belongsToSelection(const QByteArray &name, const QByteArray &selectedPrefix
     return !selectedPrefix.isEmpty() && name.startsWith(selectedPrefix);
 }
 
+bool treeListsEntry(EntryTree tree, const QByteArray &name, const QByteArray &selectionPrefix) {
+    switch (tree) {
+    case EntryTree::Memo:
+        return isMemoryName(MemoryKind::Keyboard, name);
+    case EntryTree::Buttons:
+        return isMemoryName(MemoryKind::Button, name);
+    case EntryTree::MemoSel:
+        return isMemoryName(MemoryKind::Keyboard, name) && belongsToSelection(name, selectionPrefix);
+    case EntryTree::ButtonsSel:
+        return isMemoryName(MemoryKind::Button, name) && belongsToSelection(name, selectionPrefix);
+    case EntryTree::Code:
+        return isCodeName(name);
+    }
+    return false;
+}
+
 EntryPlacement placeReadEntry(const QByteArray &index, const QByteArray &number, const QByteArray &name,
                               const QByteArray &selectedMemoPrefix, const QByteArray &selectedButtonPrefix) {
     EntryPlacement placement;
     placement.nodeText = nodeText(index, name, number);
-    if (isMemoryName(MemoryKind::Keyboard, name))
-        placement.trees.append(EntryTree::Memo);
-    if (belongsToSelection(name, selectedMemoPrefix))
-        placement.trees.append(EntryTree::MemoSel);
-    if (isMemoryName(MemoryKind::Button, name))
-        placement.trees.append(EntryTree::Buttons);
-    if (belongsToSelection(name, selectedButtonPrefix))
-        placement.trees.append(EntryTree::ButtonsSel);
-    if (isCodeName(name))
-        placement.trees.append(EntryTree::Code);
+    for (EntryTree tree :
+         {EntryTree::Memo, EntryTree::MemoSel, EntryTree::Buttons, EntryTree::ButtonsSel, EntryTree::Code}) {
+        const QByteArray &prefix = tree == EntryTree::MemoSel      ? selectedMemoPrefix
+                                   : tree == EntryTree::ButtonsSel ? selectedButtonPrefix
+                                                                   : QByteArray();
+        if (treeListsEntry(tree, name, prefix))
+            placement.trees.append(tree);
+    }
     if (isDetectEntry(name, number))
         placement.detectEntry = detectEntryText(index);
     return placement;
@@ -75,16 +73,6 @@ EntryPlacement placeReadEntry(const QByteArray &index, const QByteArray &number,
 
 QByteArray selectionPrefixOfNode(const QByteArray &text) {
     return nodeMemoryPrefix(text);
-}
-
-QList<QByteArray> selectionNodeTexts(const QList<QByteArray> &allTexts, const QByteArray &prefix) {
-    QList<QByteArray> selected;
-    for (const QByteArray &text : allTexts) {
-        // The text after the first ":" starts with the name, so this is the read's rule on the name.
-        if (belongsToSelection(text.mid(text.indexOf(':') + 1), prefix))
-            selected.append(text);
-    }
-    return selected;
 }
 
 } // namespace oxa

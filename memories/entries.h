@@ -15,8 +15,6 @@ constexpr char memoryTag(MemoryKind kind) {
 // The five flat trees that hold tagged entries.
 enum class EntryTree { Memo, MemoSel, Buttons, ButtonsSel, Code };
 
-// Object name of the tree control ("TreeMemo", "TreeMemoSel", "TreeButtons", "TreeButtonsSel", "TreeCode").
-const char *entryTreeName(EntryTree tree);
 EntryTree allEntriesTree(MemoryKind kind);
 EntryTree selectionTree(MemoryKind kind);
 
@@ -36,6 +34,12 @@ QByteArray detectEntryText(const QByteArray &index);
 // (empty prefix: no memory chosen yet, nothing belongs).
 bool belongsToSelection(const QByteArray &name, const QByteArray &selectedPrefix);
 
+// Whether `tree` lists the entry named `name`. The all-entries trees list the memories of their kind,
+// the code tree the access codes. A selection tree lists those entries of its all-entries tree whose
+// names begin with `selectionPrefix`, the memory chosen there: not M12-10 for M12- (no memory entry: its
+// position would read as "1", and a write from the editor would rename it), nor MaM12-1 (another memory).
+bool treeListsEntry(EntryTree tree, const QByteArray &name, const QByteArray &selectionPrefix);
+
 // Where one entry read from the SIM goes.
 struct EntryPlacement {
     QByteArray nodeText;    // index + ":" + name + "[" + number + "]"
@@ -46,10 +50,8 @@ struct EntryPlacement {
 EntryPlacement placeReadEntry(const QByteArray &index, const QByteArray &number, const QByteArray &name,
                               const QByteArray &selectedMemoPrefix, const QByteArray &selectedButtonPrefix);
 
-// Click on an all-entries tree: the prefix to remember (M12- for 4:M12-1[555]) and the node texts of
-// the whole tree, first to last, that the selection tree is then filled with. The rule is the one the
-// read applies, so a refresh rebuilds the same selection.
+// Click on an all-entries tree: the prefix of the memory whose entries the selection tree then lists
+// (M12- for 4:M12-1[555]). The rule is the one a read applies, so a refresh lists the same entries.
 QByteArray selectionPrefixOfNode(const QByteArray &text);
-QList<QByteArray> selectionNodeTexts(const QList<QByteArray> &allTexts, const QByteArray &prefix);
 
 } // namespace oxa

@@ -20,38 +20,15 @@ bool nodeTextLess(const QByteArray &a, const QByteArray &b) {
     return nameLess(nodeName(a), nodeName(b));
 }
 
-int nodeInsertRow(int count, const std::function<QByteArray(int)> &textAt, const QByteArray &text) {
-    const QByteArray name = nodeName(text);
-    // Upper bound: the first row whose name is greater, so equal names keep their arrival order.
-    int low = 0;
-    int high = count;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (nameLess(name, nodeName(textAt(middle))))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return low;
-}
-
 int nodeInsertRow(const QList<QByteArray> &orderedTexts, const QByteArray &text) {
-    return nodeInsertRow(
-        int(orderedTexts.size()), [&orderedTexts](int row) { return orderedTexts.at(row); }, text);
+    // Upper bound: the first row whose name is greater, so equal names keep their arrival order.
+    const auto place = std::upper_bound(orderedTexts.cbegin(), orderedTexts.cend(), text, nodeTextLess);
+    return int(place - orderedTexts.cbegin());
 }
 
 QList<QByteArray> withNodeAdded(QList<QByteArray> orderedTexts, const QByteArray &text) {
     orderedTexts.insert(nodeInsertRow(orderedTexts, text), text);
     return orderedTexts;
-}
-
-int addNodeInOrder(const TreeRows &rows, const QByteArray &text) {
-    const int row = nodeInsertRow(rows.count(), rows.textAt, text);
-    const int selected = rows.selectedRow();
-    rows.insertRow(row, text);
-    if (selected >= row)
-        rows.selectRow(selected);
-    return row;
 }
 
 QList<QByteArray> sortedNodeTexts(QList<QByteArray> texts) {

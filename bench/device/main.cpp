@@ -13,13 +13,13 @@
 #include "bench/support/simcontent.h"
 #include "device/serialline.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTableWidget>
 #include <QTemporaryDir>
 
 using namespace oxa;
@@ -159,15 +159,14 @@ int main(int argc, char *argv[]) {
     // The start-up's identification, and the running script's first status lines.
     spin([] { return false; }, 2500);
 
-    auto *grid = form.ctl<QTableWidget>("PhoneBook1");
+    const QAbstractItemModel *grid = form.ctl<QAbstractItemView>("PhoneBook1")->model();
     // The grid may still show the previous listing, row for row the same: a new listing is one that the
     // configuration has applied since the operation began.
     int listingsBefore = 0;
     const auto lastEntryShown = [grid, &form, &listingsBefore] {
         if (form.configuration().listingsApplied() <= listingsBefore || grid->rowCount() != GridRows)
             return false;
-        const QTableWidgetItem *item = grid->item(GridRows - 1, 0);
-        return item && item->text() == QLatin1String(LastRowName);
+        return grid->index(GridRows - 1, 0).data().toString() == QLatin1String(LastRowName);
     };
     const auto click = [&form](const char *button) { form.ctl<QPushButton>(button)->click(); };
     const auto startCounting = [&] {

@@ -8,10 +8,10 @@
 #include "bench/support/replayport.h"
 #include "bench/support/simcontent.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <QTableWidget>
 
 using namespace oxa;
 using namespace oxa::bench;
@@ -44,7 +44,7 @@ int main(int argc, char *argv[]) {
     const QList<QByteArray> answers = {"\r\n#SPN: T-Mobile CZ\r\n\r\nOK\r\n",
                                        "\r\n+CPBR: (1-250),40,18\r\n\r\nOK\r\n", fullListing()};
     const qsizetype streamSize = answers.join().size();
-    auto *grid = form.ctl<QTableWidget>("PhoneBook1");
+    const QAbstractItemModel *grid = form.ctl<QAbstractItemView>("PhoneBook1")->model();
     QList<double> rates;
     bool complete = true;
     for (int run = 0; run < Runs; ++run) {

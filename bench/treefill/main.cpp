@@ -1,18 +1,19 @@
 // Prints how long filling one entry tree takes when a read delivers 250 tagged entries in reverse
-// name order, the worst case for the exchange procedure: with the ordering the trees use, and with the
-// plain procedure run after every addition. The floor for the trees is 10 ms. Then the same through
-// the window: 250 tagged entries of a read (buttons, keypad memories, codes) arriving in reverse
-// order into the five trees. Nothing is asserted.
+// name order, the worst case for the exchange procedure: with the sorting item model the trees show,
+// and with the plain procedure run after every addition. The floor for the trees is 10 ms. Then the
+// same through the window: a whole listing of 250 tagged entries (buttons, keypad memories, codes) in
+// reverse order shown in the five trees. Nothing is asserted.
+#include "app/entrytreemodels.h"
 #include "app/tform1.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/replayport.h"
 #include "memories/nodeorder.h"
 #include "memories/nodetext.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QList>
-#include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
 
@@ -39,23 +40,16 @@ QList<QByteArray> arrivals() {
     return texts;
 }
 
-// The tree as the window keeps it, with one row selected.
+// The tree as the window shows it: a sorting model over the listed entries. Returns its rows.
 QList<QByteArray> fillInOrder(const QList<QByteArray> &texts) {
-    QList<QByteArray> rows;
-    int selected = -1;
-    const TreeRows tree{[&] { return int(rows.size()); }, [&](int row) { return rows.at(row); },
-                        [&](int row, const QByteArray &text) {
-                            rows.insert(row, text);
-                            if (selected >= row)
-                                ++selected;
-                        },
-                        [&] { return selected; }, [&](int row) { selected = row; }};
-    for (const QByteArray &text : texts) {
-        addNodeInOrder(tree, text);
-        if (selected < 0)
-            selected = 0;
-    }
-    return rows;
+    QList<ReadEntry> entries;
+    for (const QByteArray &text : texts)
+        entries.append(ReadEntry{nodeIndex(text).toInt(), nodeIndex(text), nodeNumber(text), nodeName(text)});
+    const CodePageCodec codec;
+    ListedEntriesModel listed(&codec);
+    EntryTreeModel tree(EntryTree::Memo, &listed);
+    listed.setEntries(entries);
+    return tree.nodeTexts();
 }
 
 QList<QByteArray> fillByExchange(const QList<QByteArray> &texts) {
@@ -106,20 +100,23 @@ double fillWindowTrees(int argc, char *argv[], int *nodes) {
     TForm1 &form = window.form;
     QCoreApplication::processEvents();
     const QList<TaggedEntry> entries = windowArrivals();
+    Listing listing;
+    listing.sim = SimGeometry{entryCount, 40, 18};
+    for (const TaggedEntry &entry : entries)
+        listing.entries.append(ReadEntry{entry.index.toInt(), entry.index, entry.number, entry.name});
     QList<double> times;
     for (int run = 0; run < 21; ++run) {
-        form.clearTrees();
+        form.configuration().applyListing(Listing{});
         QCoreApplication::processEvents();
         QElapsedTimer timer;
         timer.start();
-        // As a whole listing fills them.
-        for (const TaggedEntry &entry : entries)
-            form.decodeTaggedEntry(entry.index, entry.number, entry.name);
+        // A whole listing: the grid, the trees and the detect box show it.
+        form.configuration().applyListing(listing);
         times << msSince(timer);
     }
     *nodes = 0;
     for (const char *tree : {"TreeButtons", "TreeButtonsSel", "TreeMemo", "TreeMemoSel", "TreeCode"})
-        *nodes += form.ctl<QTreeWidget>(tree)->topLevelItemCount();
+        *nodes += form.ctl<QAbstractItemView>(tree)->model()->rowCount();
     return bench::median(times);
 }
 
@@ -148,10 +145,10 @@ int main(int argc, char *argv[]) {
     const double exchangeMs = msSince(timer);
 
     std::printf("tree fill, %d entries arriving in reverse order\n", entryCount);
-    std::printf("  ordering on addition:      %10.3f ms (first fill), %.3f ms (median of %d)\n", orderedMs,
+    std::printf("  sorting model:             %10.3f ms (first fill), %.3f ms (median of %d)\n", orderedMs,
                 orderedMeanMs, repeats);
     std::printf("  neighbour exchange:        %10.3f ms\n", exchangeMs);
-    std::printf("  ratio exchange / ordering: %10.1f\n", exchangeMs / orderedMs);
+    std::printf("  ratio exchange / model:    %10.1f\n", exchangeMs / orderedMs);
     std::printf("  same order:                %s\n", ordered == exchanged ? "yes" : "NO");
     std::printf("  ordering within %.0f ms:     %s\n", floorMs, orderedMs <= floorMs ? "yes" : "no");
     std::fflush(stdout);

@@ -21,7 +21,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -188,8 +188,8 @@ void TestDesktop::ctrlFGoesToFindAndEnterFinds() {
     QTest::keyClicks(find, "DOOR");
     QVERIFY(result->isHidden());
     QTest::keyClick(find, Qt::Key_Return);
-    auto *grid = d.ctl<QTableWidget>("PhoneBook1");
-    QCOMPARE(grid->item(grid->currentRow(), 0)->text(), QString("Door"));
+    auto *grid = d.ctl<QTableView>("PhoneBook1");
+    QCOMPARE(grid->currentIndex().siblingAtColumn(0).data().toString(), QString("Door"));
     QCOMPARE(QApplication::focusWidget(), grid);
 }
 
@@ -429,13 +429,13 @@ void TestDesktop::everyKindOfChangeCounts() {
     d.ctl<QTabWidget>("PageControl1")->setCurrentIndex(2);
     d.ctl<QLineEdit>("FindN")->setText("Door");
     QVERIFY(!d.form->document()->hasUnsavedChanges());
-    auto *grid = d.ctl<QTableWidget>("PhoneBook1");
+    auto *grid = d.ctl<QTableView>("PhoneBook1");
     if (what == "ADMIN7")
         d.ctl<QLineEdit>("ADMIN7")->setText("5");
     else if (what == "RelCam1")
         d.ctl<QAbstractButton>("RelCam1")->setChecked(true);
     else if (what == "row name")
-        grid->item(0, 0)->setText("Gate");
+        grid->model()->setData(grid->model()->index(0, 0), "Gate");
     else if (what == "row added")
         d.form->LineInClick();
     else

@@ -8,10 +8,10 @@
 #include "tests/support/fakeseams.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -30,7 +30,7 @@ struct Window {
     explicit Window(const QString &folder) : form(fakes.seams(), folder + "/OXAset") { form.start(); }
     ShownConfiguration shown() const {
         return shownConfiguration([this](const QString &name) { return form.control(name); },
-                                  form.codePage());
+                                  form.configuration().rows(), form.codePage());
     }
     test::FakeSeams fakes;
     TForm1 form;
@@ -74,8 +74,9 @@ void TestTermination::unsavedChangesAreKeptAsABackup() {
     w.form.ctl<QAbstractButton>("RelCam1")->setChecked(true);
     w.form.ctl<QAbstractButton>("DirectCall")->setChecked(true); // carried by the keypad's string
     w.form.LineInClick();
-    w.form.ctl<QTableWidget>("PhoneBook1")->item(0, 0)->setText("Gate");
-    w.form.ctl<QTableWidget>("PhoneBook1")->item(0, 1)->setText("+420888");
+    QAbstractItemModel *rows = w.form.ctl<QAbstractItemView>("PhoneBook1")->model();
+    rows->setData(rows->index(0, 0), "Gate");
+    rows->setData(rows->index(0, 1), "+420888");
     const ShownConfiguration before = w.shown();
     QVERIFY(w.form.document()->hasUnsavedChanges());
 

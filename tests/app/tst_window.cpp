@@ -18,10 +18,10 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace oxa;
 
@@ -253,12 +253,12 @@ void TestWindow::initialStates() {
     }
     QCOMPARE(f.ctl<QPlainTextEdit>("List")->palette().color(QPalette::Base),
              f.ctl<QPlainTextEdit>("Monitor")->palette().color(QPalette::Base));
-    auto *grid = f.ctl<QTableWidget>("PhoneBook1");
-    QCOMPARE(grid->columnCount(), 2);
-    QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Name"));
-    QCOMPARE(grid->horizontalHeaderItem(1)->text(), QString("Phone"));
+    auto *grid = f.ctl<QTableView>("PhoneBook1");
+    QCOMPARE(grid->model()->columnCount(), 2);
+    QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QString("Name"));
+    QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString(), QString("Phone"));
     for (const char *tree : {"TreeButtons", "TreeButtonsSel", "TreeMemo", "TreeMemoSel", "TreeCode"})
-        QCOMPARE(f.ctl<QTreeWidget>(tree)->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(f.ctl<QTreeView>(tree)->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 // Screen readers and UI automation find every control by its caption, the label that names it, or

@@ -15,14 +15,15 @@
 
 #include "device/portlayer.h"
 
+#include "tests/support/viewaccess.h"
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QTest>
-#include <QTreeWidget>
+
+#include <QAbstractItemView>
 
 using namespace oxa;
 
@@ -145,11 +146,7 @@ Snapshot snapshot(const TForm1 &form) {
                  form.configuration().strings().parrl2, form.configuration().strings().parkey};
     s.rows = form.phoneBookRows();
     for (const char *name : {"TreeButtons", "TreeButtonsSel", "TreeMemo", "TreeMemoSel", "TreeCode"}) {
-        QStringList texts;
-        const auto *tree = form.ctl<QTreeWidget>(name);
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            texts << tree->topLevelItem(i)->text(0);
-        s.trees.insert(QLatin1String(name), texts);
+        s.trees.insert(QLatin1String(name), test::rowTexts(form.ctl<QAbstractItemView>(name)));
     }
     return s;
 }
@@ -188,24 +185,20 @@ struct MatrixWindow : test::FaultWindow {
                 return true;
         return false;
     }
-    bool treeHas(const char *treeName, const QByteArray &name) {
-        const auto *tree = form.ctl<QTreeWidget>(treeName);
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            if (tree->topLevelItem(i)->text(0).contains(':' + QString::fromLatin1(name) + '['))
-                return true;
-        return false;
+    // The row of the node naming `name`, or -1.
+    int nodeRow(const char *treeName, const QByteArray &name) {
+        const QStringList texts = test::rowTexts(form.ctl<QAbstractItemView>(treeName));
+        for (int row = 0; row < texts.size(); ++row)
+            if (texts.at(row).contains(':' + QString::fromLatin1(name) + '['))
+                return row;
+        return -1;
     }
+    bool treeHas(const char *treeName, const QByteArray &name) { return nodeRow(treeName, name) >= 0; }
     bool clickNode(const char *treeName, const QByteArray &name) {
-        auto *tree = form.ctl<QTreeWidget>(treeName);
-        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *item = tree->topLevelItem(i);
-            if (item->text(0).contains(':' + QString::fromLatin1(name) + '[')) {
-                tree->setCurrentItem(item);
-                emit tree->itemClicked(item, 0);
-                return true;
-            }
-        }
-        return false;
+        const int row = nodeRow(treeName, name);
+        if (row >= 0)
+            test::clickRow(form.ctl<QAbstractItemView>(treeName), row);
+        return row >= 0;
     }
     void click(const char *name) { form.ctl<QAbstractButton>(name)->click(); }
 

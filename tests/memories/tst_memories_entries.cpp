@@ -8,6 +8,35 @@
 
 using namespace oxa;
 
+namespace {
+
+QString treeName(EntryTree tree) {
+    switch (tree) {
+    case EntryTree::Memo:
+        return "TreeMemo";
+    case EntryTree::MemoSel:
+        return "TreeMemoSel";
+    case EntryTree::Buttons:
+        return "TreeButtons";
+    case EntryTree::ButtonsSel:
+        return "TreeButtonsSel";
+    case EntryTree::Code:
+        break;
+    }
+    return "TreeCode";
+}
+
+// The node texts a selection tree lists of `allTexts` once the memory of `prefix` is chosen.
+QList<QByteArray> selectionOf(const QList<QByteArray> &allTexts, const QByteArray &prefix) {
+    QList<QByteArray> selected;
+    for (const QByteArray &text : allTexts)
+        if (treeListsEntry(EntryTree::MemoSel, nodeName(text), prefix))
+            selected.append(text);
+    return selected;
+}
+
+} // namespace
+
 class TestEntries : public QObject {
     Q_OBJECT
 private slots:
@@ -192,10 +221,14 @@ void TestEntries::placeReadEntry_data() {
     QTest::newRow("M112-3 with M12- chosen")
         << QByteArray("5") << QByteArray("1") << QByteArray("M112-3") << QByteArray("M12-") << none
         << QByteArray("5:M112-3[1]") << QStringList{"TreeMemo"} << none;
-    // The selection tree takes every name that starts with the prefix, shape or not.
+    // The selection tree takes the memory entries whose names begin with the prefix: M12-10 is none (its
+    // position would read as "1", and a write from the editor would rename it).
     QTest::newRow("M12-10 with M12- chosen")
         << QByteArray("5") << QByteArray("1") << QByteArray("M12-10") << QByteArray("M12-") << none
-        << QByteArray("5:M12-10[1]") << QStringList{"TreeMemoSel"} << none;
+        << QByteArray("5:M12-10[1]") << QStringList{} << none;
+    QTest::newRow("MaM12-1 with M12- chosen")
+        << QByteArray("5") << QByteArray("1") << QByteArray("MaM12-1") << QByteArray("M12-") << none
+        << QByteArray("5:MaM12-1[1]") << QStringList{"TreeMemo"} << none;
     QTest::newRow("B3-2 with both chosen")
         << QByteArray("7") << QByteArray("555") << QByteArray("B3-2") << QByteArray("M3-")
         << QByteArray("B3-") << QByteArray("7:B3-2[555]") << QStringList{"TreeButtons", "TreeButtonsSel"}
@@ -219,7 +252,7 @@ void TestEntries::placeReadEntry() {
     QCOMPARE(placement.nodeText, node);
     QStringList treeNames;
     for (EntryTree tree : placement.trees)
-        treeNames.append(QString::fromLatin1(entryTreeName(tree)));
+        treeNames.append(treeName(tree));
     QCOMPARE(treeNames, trees);
     QCOMPARE(placement.detectEntry, detect);
 }
@@ -246,12 +279,13 @@ void TestEntries::selectionByPrefix() {
     const QList<QByteArray> memo{"1:M1-1[1]",   "4:M12-1[555]", "5:M12-2[777]", "9:M12-2[778]",
                                  "2:M112-1[3]", "3:M2-1[4]",    "6:Main-2[5]"};
     QCOMPARE(selectionPrefixOfNode(clicked), prefix);
-    QCOMPARE(selectionNodeTexts(memo, prefix), selected);
+    QCOMPARE(selectionOf(memo, prefix), selected);
 }
 
 void TestEntries::clickSelectionMatchesReadSelection() {
     // A refresh re-reads the SIM and rebuilds the selection tree from the remembered prefix; it must
-    // show what the click showed, including for names that merely contain the prefix.
+    // show what the click showed: the memory entries whose names begin with the prefix, nothing that
+    // merely contains it or is no memory entry.
     const QList<QByteArray> names{"M12-1", "M12-2", "M1-2", "M112-1", "MaM12-1", "M12-10", "M", "M12-"};
     QList<QByteArray> texts;
     for (int i = 0; i < names.size(); ++i)
@@ -264,8 +298,8 @@ void TestEntries::clickSelectionMatchesReadSelection() {
                 .trees.contains(EntryTree::MemoSel))
             readSelection.append(texts.at(i));
     }
-    QCOMPARE(selectionNodeTexts(texts, prefix), readSelection);
-    QCOMPARE(readSelection, (QList<QByteArray>{"1:M12-1[5]", "2:M12-2[5]", "6:M12-10[5]", "8:M12-[5]"}));
+    QCOMPARE(selectionOf(texts, prefix), readSelection);
+    QCOMPARE(readSelection, (QList<QByteArray>{"1:M12-1[5]", "2:M12-2[5]"}));
 }
 
 void TestEntries::commandLines_data() {

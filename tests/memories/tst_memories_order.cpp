@@ -84,7 +84,6 @@ private slots:
     void examples();
     void sameAsExchangeAfterEveryAddition();
     void sortedListSameAsExchangeOnAnyList();
-    void addNodeInOrderKeepsTheSelectedRow();
 };
 
 void TestOrder::examples_data() {
@@ -154,42 +153,6 @@ void TestOrder::sortedListSameAsExchangeOnAnyList() {
         // The reference itself ends ordered by name.
         for (qsizetype i = 1; i < reference.size(); ++i)
             QVERIFY(!plainLess(plainName(reference.at(i)), plainName(reference.at(i - 1))));
-    }
-}
-
-void TestOrder::addNodeInOrderKeepsTheSelectedRow() {
-    // A widget-like tree: selection follows the selected row's item when rows are inserted above it.
-    QList<QByteArray> rows;
-    int selected = -1;
-    const TreeRows tree{[&] { return int(rows.size()); }, [&](int row) { return rows.at(row); },
-                        [&](int row, const QByteArray &text) {
-                            rows.insert(row, text);
-                            if (selected >= row)
-                                ++selected;
-                        },
-                        [&] { return selected; }, [&](int row) { selected = row; }};
-
-    // The exchange procedure's tree: rows fixed, texts moved, the selected row number fixed.
-    QList<QByteArray> reference;
-    int referenceSelected = -1;
-
-    QRandomGenerator random(5);
-    for (int trial = 0; trial < 300; ++trial) {
-        rows.clear();
-        reference.clear();
-        selected = referenceSelected = -1;
-        const int count = random.bounded(1, 30);
-        for (int serial = 1; serial <= count; ++serial) {
-            const QByteArray text = randomText(random, serial);
-            const int row = addNodeInOrder(tree, text);
-            reference.append(text);
-            plainExchange(reference);
-            QCOMPARE(rows.at(row), text);
-            QCOMPARE(rows, reference);
-            QCOMPARE(selected, referenceSelected);
-            if (random.bounded(4) == 0) // the user clicks a row between two additions
-                selected = referenceSelected = random.bounded(int(rows.size()));
-        }
     }
 }
 

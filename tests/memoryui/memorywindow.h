@@ -4,11 +4,14 @@
 // and to act on its trees as a user does.
 #include "app/tform1.h"
 #include "device/unitread.h"
+#include "memories/nodetext.h"
 #include "params/keyentries.h"
 #include "tests/support/fakeseams.h"
 
+#include "tests/support/viewaccess.h"
 #include <QTemporaryDir>
-#include <QTreeWidget>
+
+#include <QAbstractItemView>
 
 namespace oxa::test {
 
@@ -34,6 +37,17 @@ struct MemoryWindow {
         form.configuration().applyListing(listing);
     }
 
+    // A listing that holds the one entry of `nodeText` ("4:M12-x[555]"); a selection tree lists it once
+    // its memory is chosen, as a click in the all-entries tree chooses it.
+    void listNode(const char *treeName, const QByteArray &nodeText) {
+        const QByteArray name = nodeName(nodeText);
+        if (qstrcmp(treeName, "TreeMemoSel") == 0)
+            form.setSelectionPrefix(MemoryKind::Keyboard, nodeMemoryPrefix(nodeText));
+        if (qstrcmp(treeName, "TreeButtonsSel") == 0)
+            form.setSelectionPrefix(MemoryKind::Button, nodeMemoryPrefix(nodeText));
+        read({{nodeIndex(nodeText), nodeNumber(nodeText), name}});
+    }
+
     // The unit takes the change just sent ("OK"), and the re-read that follows lists `entries`; each
     // answer comes after the command it answers.
     void acceptAndReread(const QList<SimEntry> &entries) {
@@ -47,25 +61,13 @@ struct MemoryWindow {
         fakes.port.deliver("OK\r\n");
     }
 
-    QTreeWidget *tree(const char *name) { return form.ctl<QTreeWidget>(name); }
+    QAbstractItemView *tree(const char *name) { return form.ctl<QAbstractItemView>(name); }
 
-    QList<QByteArray> texts(const char *treeName) {
-        QList<QByteArray> result;
-        QTreeWidget *t = tree(treeName);
-        for (int row = 0; row < t->topLevelItemCount(); ++row)
-            result << t->topLevelItem(row)->text(0).toLatin1();
-        return result;
-    }
+    QList<QByteArray> texts(const char *treeName) { return latin1Rows(tree(treeName)); }
 
     // Selects the node with this text and clicks it, as the mouse would.
     bool click(const char *treeName, const QByteArray &text) {
-        QTreeWidget *t = tree(treeName);
-        const QList<QTreeWidgetItem *> found = t->findItems(QString::fromLatin1(text), Qt::MatchExactly);
-        if (found.isEmpty())
-            return false;
-        t->setCurrentItem(found.first());
-        emit t->itemClicked(found.first(), 0);
-        return true;
+        return clickText(tree(treeName), QString::fromLatin1(text));
     }
 
     QTemporaryDir folder;

@@ -230,7 +230,7 @@ void TestCodePages::notANumberShowsTheMessageOnceAndStops() {
     MemoryWindow w;
     named<QAbstractButton>(w.form, "M4SMS")->setChecked(false);
     w.form.ctl<QTabWidget>("ModeCode")->setCurrentIndex(4);
-    w.tree("TreeCode")->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromLatin1(node)}));
+    w.listNode("TreeCode", node);
     QVERIFY(w.click("TreeCode", node));
     QCOMPARE(w.fakes.errors.messages, QStringList{message});
     QCOMPARE(w.form.ctl<QTabWidget>("ModeCode")->currentIndex(), 4);
@@ -334,7 +334,7 @@ void TestCodePages::addCodeMakesTheNextWriteCreate() {
     w.fakes.port.sent.clear();
     QVERIFY(w.click("TreeCode", "9:CC[0#0]"));
     w.form.ctl<QPushButton>("AddCode")->click();
-    QVERIFY(w.tree("TreeCode")->selectedItems().isEmpty());
+    QVERIFY(w.tree("TreeCode")->selectionModel()->selectedRows().isEmpty());
     w.form.ctl<QPushButton>("WriteCode2")->click();
     QCOMPARE(w.fakes.port.sent.value(0), QByteArray("AT+CPBW=,2#2#0301#0615#1,,C246C\r\n"));
 }

@@ -2,13 +2,16 @@
 // write or delete is acknowledged, the "OK" starts a full read, and that read rebuilds every tree.
 #include "tests/support/simwindow.h"
 
+#include "tests/support/viewaccess.h"
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
+
+#include <QAbstractItemView>
 
 using namespace oxa;
+using namespace oxa::test;
 
 namespace {
 
@@ -42,33 +45,34 @@ struct ReadWindow : test::SimWindow {
         stopAndRead();
     }
 
-    QTreeWidget *tree(const char *name) { return form.ctl<QTreeWidget>(name); }
+    QAbstractItemView *tree(const char *name) { return form.ctl<QAbstractItemView>(name); }
 
     // Names of a tree's nodes, top to bottom.
     Names names(const char *treeName) {
         Names result;
-        QTreeWidget *t = tree(treeName);
-        for (int row = 0; row < t->topLevelItemCount(); ++row) {
-            const QByteArray text = t->topLevelItem(row)->text(0).toLatin1();
+        for (const QByteArray &text : latin1Rows(tree(treeName)))
             result << text.mid(text.indexOf(':') + 1, text.indexOf('[') - text.indexOf(':') - 1);
-        }
         return result;
     }
 
-    QTreeWidgetItem *node(const char *treeName, const QByteArray &name) {
-        QTreeWidget *t = tree(treeName);
-        for (int row = 0; row < t->topLevelItemCount(); ++row)
-            if (t->topLevelItem(row)->text(0).contains(':' + QString::fromLatin1(name) + '['))
-                return t->topLevelItem(row);
-        return nullptr;
+    // The row of the node naming `name`, or -1.
+    int nodeRow(const char *treeName, const QByteArray &name) {
+        const QStringList texts = rowTexts(tree(treeName));
+        for (int row = 0; row < texts.size(); ++row)
+            if (texts.at(row).contains(':' + QString::fromLatin1(name) + '['))
+                return row;
+        return -1;
+    }
+    QString nodeText(const char *treeName, const QByteArray &name) {
+        const int row = nodeRow(treeName, name);
+        return row < 0 ? QString() : cellText(tree(treeName), row);
     }
 
     bool click(const char *treeName, const QByteArray &name) {
-        QTreeWidgetItem *item = node(treeName, name);
-        if (!item)
+        const int row = nodeRow(treeName, name);
+        if (row < 0)
             return false;
-        tree(treeName)->setCurrentItem(item);
-        emit tree(treeName)->itemClicked(item, 0);
+        clickRow(tree(treeName), row);
         return true;
     }
 
@@ -129,11 +133,11 @@ void TestMemoriesOnTheUnit::keypadMemoryCreateRewriteDelete() {
 
     // Rewrite the second number in place.
     QVERIFY(w.click("TreeMemoSel", "M12-2"));
-    const QString before = w.node("TreeMemoSel", "M12-2")->text(0);
+    const QString before = w.nodeText("TreeMemoSel", "M12-2");
     const QString index = before.left(before.indexOf(':'));
     w.form.ctl<QLineEdit>("MemoPNumber")->setText("778");
     w.pressAndSettle("WriteMemo");
-    QCOMPARE(w.node("TreeMemoSel", "M12-2")->text(0), index + ":M12-2[778]");
+    QCOMPARE(w.nodeText("TreeMemoSel", "M12-2"), index + ":M12-2[778]");
     QCOMPARE(w.simEntries("M12-2"), (QList<std::pair<QByteArray, QByteArray>>{{"M12-2", "778"}}));
 
     // Delete the first from the selection tree, then memory 1 from the tree of all memories.
@@ -157,10 +161,10 @@ void TestMemoriesOnTheUnit::buttonMemoryRewriteKeepsItsIndex() {
     QCOMPARE(w.form.ctl<QLineEdit>("Button")->text(), QString("3"));
     w.form.ctl<QLineEdit>("ButtonPNumber")->setText("+420*9#");
     w.pressAndSettle("WriteButton");
-    QCOMPARE(w.tree("TreeButtons")->topLevelItem(0)->text(0), QString("6:B3-1[+420*9#]"));
+    QCOMPARE(cellText(w.tree("TreeButtons"), 0), QString("6:B3-1[+420*9#]"));
     QCOMPARE(w.names("TreeButtonsSel"), (Names{"B3-1"}));
     // After the refresh nothing is selected: the next write creates.
-    QVERIFY(w.tree("TreeButtonsSel")->selectedItems().isEmpty());
+    QVERIFY(w.tree("TreeButtonsSel")->selectionModel()->selectedRows().isEmpty());
     w.form.ctl<QComboBox>("PosButton")->setCurrentIndex(1);
     w.pressAndSettle("WriteButton");
     QCOMPARE(w.simEntries("B3-"),

@@ -41,8 +41,7 @@ private slots:
     void readFillsEveryTreeInOrder();
     void readRebuildsSelectionTreesFromTheClickedMemory();
     void firstEntryOfReadEmptiesTreesKeysDoNot();
-    void nodeAddedByOtherMeansIsPutInOrder();
-    void additionKeepsTheSelectedRowNumber();
+    void aListingLeavesNoNodeSelected();
     void clickListsTheMemory_data();
     void clickListsTheMemory();
     void clickAndRefreshListTheSameEntries();
@@ -66,7 +65,7 @@ private slots:
 
 void TestMemoryTrees::readFillsEveryTreeInOrder() {
     MemoryWindow w;
-    w.form.state.SelectedMemoPrefix = "M12-";
+    w.form.setSelectionPrefix(MemoryKind::Keyboard, "M12-");
     w.read(ListedSim);
     QCOMPARE(w.texts("TreeMemo"),
              (Texts{"34:M-1[5]", "30:M1-1[666]", "29:M1-2[777]", "33:M112-1[902]", "31:M12-1[900]",
@@ -101,7 +100,7 @@ void TestMemoryTrees::readRebuildsSelectionTreesFromTheClickedMemory() {
 
 void TestMemoryTrees::firstEntryOfReadEmptiesTreesKeysDoNot() {
     MemoryWindow w;
-    w.form.state.SelectedButtonPrefix = "B3-";
+    w.form.setSelectionPrefix(MemoryKind::Button, "B3-");
     w.read({{"5", "11", "M4-1"}, {"6", "12", "B3-1"}, {"7", "1#0", "C1C"}, {"8", "1", "DETECT"}});
     QCOMPARE(w.texts("TreeMemo").size(), 1);
     QCOMPARE(w.texts("TreeButtonsSel").size(), 1);
@@ -120,29 +119,20 @@ void TestMemoryTrees::firstEntryOfReadEmptiesTreesKeysDoNot() {
     QCOMPARE(w.texts("TreeButtonsSel"), (Texts{"30:B3-2[900]"}));
     QVERIFY(w.form.configuration().detectEntry().isEmpty());
     QVERIFY(!w.form.ctl<QAbstractButton>("DetBut")->isChecked());
-    QCOMPARE(w.form.state.SelectedButtonPrefix, QByteArray("B3-"));
+    QCOMPARE(w.form.selectionPrefix(MemoryKind::Button), QByteArray("B3-"));
 }
 
-// The trees order themselves on every addition, also of a node some other code appends.
-void TestMemoryTrees::nodeAddedByOtherMeansIsPutInOrder() {
-    MemoryWindow w;
-    w.read({{"5", "1", "M2-1"}, {"6", "2", "M1-2"}});
-    QTreeWidget *tree = w.tree("TreeMemo");
-    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{"9:M1-1[3]"}));
-    QCOMPARE(w.texts("TreeMemo"), (Texts{"9:M1-1[3]", "6:M1-2[2]", "5:M2-1[1]"}));
-    QCOMPARE(tree->topLevelItemCount(), 3);
-}
-
-// Only texts move, as they did in the unit's own tools: the row number selected stays selected.
-void TestMemoryTrees::additionKeepsTheSelectedRowNumber() {
+// A node selected before a listing stood for an index of the listing before: every new listing leaves
+// the trees without a selection, so a delete sends nothing until a node of this listing is chosen.
+void TestMemoryTrees::aListingLeavesNoNodeSelected() {
     MemoryWindow w;
     w.read({{"5", "1", "M2-1"}, {"6", "2", "M3-1"}});
-    QTreeWidget *tree = w.tree("TreeMemo");
-    tree->setCurrentItem(tree->topLevelItem(1));
-    w.form.decodeTaggedEntry("7", "3", "M1-1");
+    QVERIFY(w.click("TreeMemo", "6:M3-1[2]"));
+    w.read({{"7", "3", "M1-1"}, {"5", "1", "M2-1"}, {"6", "2", "M3-1"}});
     QCOMPARE(w.texts("TreeMemo"), (Texts{"7:M1-1[3]", "5:M2-1[1]", "6:M3-1[2]"}));
-    QCOMPARE(tree->selectedItems().size(), 1);
-    QCOMPARE(tree->indexOfTopLevelItem(tree->selectedItems().first()), 1);
+    QVERIFY(w.tree("TreeMemo")->selectionModel()->selectedRows().isEmpty());
+    w.form.ctl<QPushButton>("DelMemo")->click();
+    QVERIFY(w.fakes.port.sent.isEmpty());
 }
 
 void TestMemoryTrees::clickListsTheMemory_data() {
@@ -169,12 +159,14 @@ void TestMemoryTrees::clickListsTheMemory() {
     w.read(ListedSim);
     const bool memo = tree == "TreeMemo";
     const char *selection = memo ? "TreeMemoSel" : "TreeButtonsSel";
-    w.tree(selection)->addTopLevelItem(new QTreeWidgetItem(QStringList{"99:M9-9[9]"}));
+    // Another memory is listed there before the click.
+    w.form.setSelectionPrefix(memo ? MemoryKind::Keyboard : MemoryKind::Button, memo ? "M2-" : "Back-");
+    QCOMPARE(w.texts(selection).size(), 1);
     auto *number = w.form.ctl<QLineEdit>(memo ? "MemoPNumber" : "ButtonPNumber");
     number->setText("42");
 
     QVERIFY(w.click(tree.constData(), node));
-    QCOMPARE(memo ? w.form.state.SelectedMemoPrefix : w.form.state.SelectedButtonPrefix, prefix);
+    QCOMPARE(w.form.selectionPrefix(memo ? MemoryKind::Keyboard : MemoryKind::Button), prefix);
     QCOMPARE(w.texts(selection), listed);
     QCOMPARE(number->text(), QString("42")); // the editor is left alone
 }
@@ -230,7 +222,7 @@ void TestMemoryTrees::selectionClickFillsTheEditor() {
     const char *selection = memo ? "TreeMemoSel" : "TreeButtonsSel";
     w.form.ctl<QLineEdit>(memo ? "Memo" : "Button")->setText("99");
     w.form.ctl<QComboBox>(memo ? "PosMemo" : "PosButton")->setCurrentIndex(4);
-    w.tree(selection)->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::fromLatin1(node)}));
+    w.listNode(selection, node);
     QVERIFY(w.click(selection, node));
     QCOMPARE(w.form.ctl<QLineEdit>(memo ? "Memo" : "Button")->text(), memory);
     QCOMPARE(w.form.ctl<QComboBox>(memo ? "PosMemo" : "PosButton")->currentText(), position);
@@ -243,7 +235,7 @@ void TestMemoryTrees::selectionClickFillsTheEditor() {
 void TestMemoryTrees::selectionClickWithALetterPositionStopsOnce() {
     MemoryWindow w;
     w.form.ctl<QLineEdit>("MemoPNumber")->setText("111");
-    w.tree("TreeMemoSel")->addTopLevelItem(new QTreeWidgetItem(QStringList{"4:M12-x[555]"}));
+    w.listNode("TreeMemoSel", "4:M12-x[555]");
     QVERIFY(w.click("TreeMemoSel", "4:M12-x[555]"));
     QCOMPARE(w.fakes.errors.messages, QStringList{"'x' is not a valid integer value"});
     QCOMPARE(w.form.ctl<QLineEdit>("Memo")->text(), QString("12"));
@@ -312,7 +304,7 @@ void TestMemoryTrees::addTakesTheNextPosition() {
     if (entries > 0)
         QVERIFY(w.click("TreeMemoSel", "21:M12-1[551]"));
     w.form.ctl<QPushButton>("AddMemo")->click();
-    QVERIFY(w.tree("TreeMemoSel")->selectedItems().isEmpty());
+    QVERIFY(w.tree("TreeMemoSel")->selectionModel()->selectedRows().isEmpty());
     auto *list = w.form.ctl<QComboBox>("PosMemo");
     QCOMPARE(list->currentIndex(), index);
     QCOMPARE(list->currentText(), position);
@@ -420,8 +412,8 @@ void TestMemoryTrees::deleteSendsOnlyWithANode() {
     QFETCH(QList<QByteArray>, sent);
     QFETCH(bool, reReadAwaited);
     MemoryWindow w;
-    w.form.state.SelectedMemoPrefix = "M1-";
-    w.form.state.SelectedButtonPrefix = "B3-";
+    w.form.setSelectionPrefix(MemoryKind::Keyboard, "M1-");
+    w.form.setSelectionPrefix(MemoryKind::Button, "B3-");
     w.read(ListedSim);
     if (!node.isEmpty())
         QVERIFY(w.click(tree.constData(), node));
@@ -455,7 +447,7 @@ void TestMemoryTrees::detectBoxWritesOrDeletesThenReadsAgain() {
     QFETCH(bool, switchOn);
     QFETCH(QList<QByteArray>, sent);
     MemoryWindow w;
-    w.form.state.SelectedMemoPrefix = "M1-";
+    w.form.setSelectionPrefix(MemoryKind::Keyboard, "M1-");
     QList<SimEntry> listed = ListedSim;
     if (!known.isEmpty())
         listed.insert(2, {"12", "1", "DETECT"});

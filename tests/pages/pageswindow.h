@@ -4,16 +4,19 @@
 // pages hold, so that a test can say "nothing changed" or "exactly this changed".
 #include "app/params_widgets.h"
 #include "app/tform1.h"
+#include "app/valuelistgrid.h"
 #include "params/keyentries.h"
 #include "params/settingscontrols.h"
 #include "tests/support/fakeseams.h"
 
+#include "tests/support/viewaccess.h"
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QSlider>
-#include <QTableWidget>
+
+#include <QAbstractItemView>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -35,7 +38,7 @@ struct PagesWindow {
     QAbstractButton *button(const QString &name) const {
         return qobject_cast<QAbstractButton *>(form->control(name));
     }
-    QTableWidget *grid() const { return form->ctl<QTableWidget>("PhoneBook1"); }
+    ValueListGrid *grid() const { return form->ctl<ValueListGrid>("PhoneBook1"); }
     QString filePath(const QString &name) const { return folder.filePath(name); }
 
     void setStrings(const QByteArray &paroxa, const QByteArray &parrl1, const QByteArray &parrl2,
@@ -73,11 +76,8 @@ struct PagesWindow {
 
     QStringList gridLines() const {
         QStringList lines;
-        for (int row = 0; row < grid()->rowCount(); ++row) {
-            const QTableWidgetItem *name = grid()->item(row, 0);
-            const QTableWidgetItem *phone = grid()->item(row, 1);
-            lines << (name ? name->text() : QString()) + '|' + (phone ? phone->text() : QString());
-        }
+        for (int row = 0; row < rowCount(grid()); ++row)
+            lines << cellText(grid(), row, 0) + '|' + cellText(grid(), row, 1);
         return lines;
     }
 
@@ -89,7 +89,7 @@ struct PagesWindow {
         for (int n = 1; n <= 7; ++n)
             all << "AABUTTON" + QString::number(n) + '=' + edit("AABUTTON" + QString::number(n))->text();
         all << checkedButtons() << settingsValues() << gridLines();
-        all << "current=" + QString::number(grid()->currentRow());
+        all << "current=" + QString::number(grid()->currentIndex().row());
         for (const QByteArray &s : strings())
             all << QString::fromLatin1(s);
         return all;

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
-#include <QTreeWidget>
 
 using namespace oxa;
 using namespace oxa::test;
@@ -37,11 +36,8 @@ QByteArray codePageSettings(const QByteArray &name) {
     return name.isEmpty() ? QByteArray() : "[CodePage]\r\nName=" + name + "\r\n";
 }
 
-QStringList gridNames(const QTableWidget *grid) {
-    QStringList names;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        names << (grid->item(row, 0) ? grid->item(row, 0)->text() : QString());
-    return names;
+QStringList gridNames(const QAbstractItemView *grid) {
+    return rowTexts(grid, 0);
 }
 
 // Types `text` one character at a time, as a keyboard with those letters would (QTest's key clicks
@@ -54,9 +50,9 @@ void typeText(QWidget *widget, const QString &text) {
     }
 }
 
-QLineEdit *openCellEditor(QTableWidget *grid, int row, int column) {
+QLineEdit *openCellEditor(ValueListGrid *grid, int row, int column) {
     grid->setCurrentCell(row, column);
-    grid->editItem(grid->item(row, column));
+    grid->edit(grid->model()->index(row, column));
     return grid->findChild<QLineEdit *>();
 }
 
@@ -94,7 +90,7 @@ void TestCodePageWindow::unitTextsShowInTheCodePage() {
     w.stopAndRead();
     QVERIFY2(w.errors.messages.isEmpty(), qPrintable(w.errors.messages.join('\n')));
 
-    auto *grid = w.form.ctl<QTableWidget>("PhoneBook1");
+    auto *grid = w.form.ctl<QAbstractItemView>("PhoneBook1");
     QVERIFY2(gridNames(grid).contains(shown), qPrintable(gridNames(grid).join(", ")));
     const QStringList log = w.form.monitor()->lines();
     QVERIFY(std::any_of(log.cbegin(), log.cend(), [&](const QString &line) { return line.contains(shown); }));
@@ -121,7 +117,7 @@ void TestCodePageWindow::typedNamesGoToTheFileAndBack() {
                            "ek-Dvo\xf8\xe1k");
     PagesWindow saved(codePageSettings("1250"));
     saved.form->appendPhoneBookRow("Gate", "1");
-    saved.grid()->item(0, 0)->setText(typed);
+    typeIntoCell(saved.grid(), 0, 0, typed);
     saved.edit("ALARMON")->setText(QStringLiteral("Brána otevřena"));
     const QString path = saved.filePath("czech.oxa");
     saved.fakes.dialogs.saveAnswers.enqueue(path);
@@ -136,7 +132,7 @@ void TestCodePageWindow::typedNamesGoToTheFileAndBack() {
     loaded.fakes.dialogs.openAnswers.enqueue(path);
     loaded.form->LoadClick();
     QCOMPARE(loaded.fakes.errors.messages, QStringList());
-    QCOMPARE(loaded.grid()->item(0, 0)->text(), typed);
+    QCOMPARE(cellText(loaded.grid(), 0, 0), typed);
     QCOMPARE(loaded.edit("ALARMON")->text(), QStringLiteral("Brána otevřena"));
     QCOMPARE(loaded.form->phoneBookRows().first(), std::make_pair(bytes, QByteArray("1")));
 }

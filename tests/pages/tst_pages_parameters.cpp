@@ -264,7 +264,7 @@ void TestParameterStrings::grabDecodedPages() {
             tabs->setCurrentIndex(i);
             QWidget *page = tabs->widget(i);
             if (!page->findChild<QLineEdit *>() && !page->findChild<QAbstractButton *>() &&
-                !page->findChild<QTableWidget *>())
+                !page->findChild<QAbstractItemView *>())
                 continue;
             page->grab().save(QDir(folder).filePath("decoded_" + page->objectName() + ".png"));
         }

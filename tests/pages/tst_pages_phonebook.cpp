@@ -62,12 +62,12 @@ void TestPhoneBookPage::rowsKeepEveryByte() {
     for (const auto &[name, number] : rows)
         w.form->appendPhoneBookRow(name, number);
     QCOMPARE(w.form->phoneBookRows(), rows);
-    QCOMPARE(w.grid()->item(1, 0)->text(), w.form->codePage().decode(all));
-    QCOMPARE(w.grid()->item(2, 0)->text(), QStringLiteral("a=b"));
+    QCOMPARE(cellText(w.grid(), 1, 0), w.form->codePage().decode(all));
+    QCOMPARE(cellText(w.grid(), 2, 0), QStringLiteral("a=b"));
     QCOMPARE(w.grid()->currentRow(), 0);
 
     // What the user types into a cell comes out as its bytes.
-    w.grid()->item(0, 1)->setText(w.form->codePage().decode("\xe9\xff 1"));
+    typeIntoCell(w.grid(), 0, 1, w.form->codePage().decode("\xe9\xff 1"));
     QCOMPARE(w.form->phoneBookRows().first().second, QByteArray("\xe9\xff 1"));
 }
 
@@ -221,7 +221,7 @@ void TestPhoneBookPage::downWhileEditingTheLastRowKeepsTheEdit() {
     w.form->show();
     appendRows(w, {"A|1"});
     w.grid()->setCurrentCell(0, 1);
-    w.grid()->editItem(w.grid()->item(0, 1));
+    w.grid()->edit(w.grid()->model()->index(0, 1));
     auto *editor = w.grid()->findChild<QLineEdit *>();
     QVERIFY(editor);
     QTest::keyClicks(editor, "23");

@@ -7,12 +7,14 @@
 #include "tests/support/fakelisting.h"
 #include "tests/support/fakeseams.h"
 
+#include "tests/support/viewaccess.h"
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+
+#include <QAbstractItemView>
 
 namespace oxa::test {
 
@@ -38,21 +40,9 @@ struct SafetyWindow {
     void line(const QByteArray &text) { fakes.port.deliver(text + "\r\n"); }
     void click(const char *name) { form.ctl<QAbstractButton>(name)->click(); }
     bool clickNode(const char *treeName, const QString &text) {
-        auto *tree = form.ctl<QTreeWidget>(treeName);
-        const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly);
-        if (found.isEmpty())
-            return false;
-        tree->setCurrentItem(found.first());
-        emit tree->itemClicked(found.first(), 0);
-        return true;
+        return clickText(form.ctl<QAbstractItemView>(treeName), text);
     }
-    QStringList nodes(const char *treeName) const {
-        QStringList texts;
-        const auto *tree = form.ctl<QTreeWidget>(treeName);
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            texts << tree->topLevelItem(i)->text(0);
-        return texts;
-    }
+    QStringList nodes(const char *treeName) const { return rowTexts(form.ctl<QAbstractItemView>(treeName)); }
     // Runs a timer's tick as the event loop would once its time is up.
     void expire(const char *timerName) {
         auto *timer = form.findChild<QTimer *>(timerName);

@@ -4,10 +4,10 @@
 #include "safetywindow.h"
 #include "tests/support/simwindow.h"
 
+#include "app/valuelistgrid.h"
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
 
 using namespace oxa;
 using namespace oxa::test;
@@ -95,10 +95,10 @@ void TestSafetyListing::deletedRowLeavesNoNodeThatDeletesAnotherEntry() {
     w.form.start();
     w.settle();
     w.stopAndRead();
-    QCOMPARE(w.form.ctl<QTreeWidget>("TreeMemo")->topLevelItemCount(), 1);
+    QCOMPARE(rowCount(w.form.ctl<QAbstractItemView>("TreeMemo")), 1);
 
-    auto *grid = w.form.ctl<QTableWidget>("PhoneBook1");
-    QCOMPARE(grid->item(0, 0)->text(), QString("M5-1"));
+    auto *grid = w.form.ctl<ValueListGrid>("PhoneBook1");
+    QCOMPARE(cellText(grid, 0, 0), QString("M5-1"));
     grid->setCurrentCell(0, 0);
     w.form.ctl<QPushButton>("LineDel")->click();
     w.form.ctl<QPushButton>("SaveOXA")->click();
@@ -107,10 +107,10 @@ void TestSafetyListing::deletedRowLeavesNoNodeThatDeletesAnotherEntry() {
     QCOMPARE(w.unit().sim().entry(1)->name, QByteArray("ADMIN1"));
 
     // The memory is gone from the unit, so it is gone from the tree.
-    auto *tree = w.form.ctl<QTreeWidget>("TreeMemo");
-    QCOMPARE(tree->topLevelItemCount(), 0);
-    if (tree->topLevelItemCount() > 0)
-        tree->setCurrentItem(tree->topLevelItem(0));
+    auto *tree = w.form.ctl<QAbstractItemView>("TreeMemo");
+    QCOMPARE(rowCount(tree), 0);
+    if (rowCount(tree) > 0)
+        clickRow(tree, 0);
     w.form.ctl<QPushButton>("DelMemo")->click();
     w.settle();
     QVERIFY(w.unit().sim().entry(1).has_value());

@@ -4,12 +4,12 @@
 #include "app/entryfieldeditor.h"
 #include "safetywindow.h"
 
+#include "app/valuelistgrid.h"
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 
 using namespace oxa;
@@ -68,13 +68,13 @@ void TestSafetyWrite::writeThatCannotFinishDoesNotStart() {
 // beside the cell names the entry and the character.
 void TestSafetyWrite::gridRefusesCharactersThatWouldBreakTheCommand() {
     SafetyWindow w;
-    auto *grid = w.form.ctl<QTableWidget>("PhoneBook1");
+    auto *grid = w.form.ctl<ValueListGrid>("PhoneBook1");
     w.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     const int row = int(w.form.phoneBookRows().indexOf(std::pair<QByteArray, QByteArray>{"Novak", "602"}));
     QVERIFY(row >= 0);
     grid->setCurrentCell(row, 1);
-    grid->editItem(grid->item(row, 1));
+    grid->edit(grid->model()->index(row, 1));
     auto *editor = grid->findChild<QLineEdit *>();
     QVERIFY(editor);
     editor->end(false);
@@ -151,16 +151,17 @@ void TestSafetyWrite::refusalNamesTheCommandItAnswered() {
 // What the unit could not store is shown in the grid as it is typed: the cell tinted, the reason as hint.
 void TestSafetyWrite::cellsTheUnitCouldNotStoreAreMarked() {
     SafetyWindow w;
-    auto *grid = w.form.ctl<QTableWidget>("PhoneBook1");
+    auto *grid = w.form.ctl<ValueListGrid>("PhoneBook1");
     const int row = int(w.form.phoneBookRows().indexOf(std::pair<QByteArray, QByteArray>{"Novak", "602"}));
-    QVERIFY(grid->item(row, 0)->toolTip().isEmpty());
-    grid->item(row, 0)->setText("Novak from the third floor");
-    QVERIFY2(grid->item(row, 0)->toolTip().contains("at most 18"), qPrintable(grid->item(row, 0)->toolTip()));
-    QVERIFY(grid->item(row, 0)->background().color().alpha() > 0);
-    QVERIFY(grid->item(row, 1)->toolTip().isEmpty());
-    grid->item(row, 0)->setText("Novak 3rd floor");
-    QVERIFY(grid->item(row, 0)->toolTip().isEmpty());
-    QCOMPARE(grid->item(row, 0)->background().style(), Qt::NoBrush);
+    const auto hint = [&](int column) { return cellData(grid, row, column, Qt::ToolTipRole).toString(); };
+    QVERIFY(hint(0).isEmpty());
+    QVERIFY(typeIntoCell(grid, row, 0, "Novak from the third floor"));
+    QVERIFY2(hint(0).contains("at most 18"), qPrintable(hint(0)));
+    QVERIFY(cellData(grid, row, 0, Qt::BackgroundRole).value<QColor>().alpha() > 0);
+    QVERIFY(hint(1).isEmpty());
+    QVERIFY(typeIntoCell(grid, row, 0, "Novak 3rd floor"));
+    QVERIFY(hint(0).isEmpty());
+    QVERIFY(!cellData(grid, row, 0, Qt::BackgroundRole).isValid());
 }
 
 QTEST_MAIN(TestSafetyWrite)

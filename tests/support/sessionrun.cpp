@@ -4,6 +4,7 @@
 #include "params/keyentries.h"
 #include "tests/support/faultwindow.h"
 
+#include "tests/support/viewaccess.h"
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -11,8 +12,8 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTabWidget>
-#include <QTableWidget>
-#include <QTreeWidget>
+
+#include <QAbstractItemView>
 
 #include <limits>
 
@@ -179,27 +180,20 @@ private:
             button->click();
     }
 
-    QTreeWidget *tree(const char *name) { return w.form.ctl<QTreeWidget>(name); }
+    QAbstractItemView *tree(const char *name) { return w.form.ctl<QAbstractItemView>(name); }
 
     // Clicks node `pick` (modulo the count) of a tree as the mouse would; its text, if any.
     std::optional<QByteArray> clickNode(const char *treeName, int pick) {
-        QTreeWidget *t = tree(treeName);
-        if (t->topLevelItemCount() == 0)
+        QAbstractItemView *t = tree(treeName);
+        if (rowCount(t) == 0)
             return std::nullopt;
-        QTreeWidgetItem *item = t->topLevelItem(pick % t->topLevelItemCount());
-        t->setCurrentItem(item);
-        emit t->itemClicked(item, 0);
-        return item->text(0).toLatin1();
+        const int row = pick % rowCount(t);
+        clickRow(t, row);
+        return cellText(t, row).toLatin1();
     }
 
     bool clickNodeText(const char *treeName, const QByteArray &text) {
-        QTreeWidget *t = tree(treeName);
-        const QList<QTreeWidgetItem *> found = t->findItems(QString::fromLatin1(text), Qt::MatchExactly);
-        if (found.isEmpty())
-            return false;
-        t->setCurrentItem(found.first());
-        emit t->itemClicked(found.first(), 0);
-        return true;
+        return clickText(tree(treeName), QString::fromLatin1(text));
     }
 
     void perform(const SessionOp &op) {
@@ -226,27 +220,27 @@ private:
                 ->setText(b % 3 == 0 ? QString() : QStringLiteral("+420%1").arg(600000 + b * 7));
             break;
         case SessionOp::Kind::AddRow: {
-            auto *grid = w.form.ctl<QTableWidget>("PhoneBook1");
+            auto *grid = w.form.ctl<QAbstractItemView>("PhoneBook1");
             if (!grid->isEnabled())
                 break;
             click("LineIn");
-            const int row = std::max(grid->currentRow(), 0);
-            if (row < grid->rowCount() && grid->item(row, 0) && grid->item(row, 1)) {
-                grid->item(row, 0)->setText(QStringLiteral("R%1").arg(b));
-                grid->item(row, 1)->setText(QString::number(600000 + a * 13 + b));
+            const int row = std::max(grid->currentIndex().row(), 0);
+            if (row < rowCount(grid)) {
+                typeIntoCell(grid, row, 0, QStringLiteral("R%1").arg(b));
+                typeIntoCell(grid, row, 1, QString::number(600000 + a * 13 + b));
             }
             break;
         }
         case SessionOp::Kind::DeleteRow: {
-            auto *grid = w.form.ctl<QTableWidget>("PhoneBook1");
-            if (!grid->isEnabled() || grid->rowCount() == 0)
+            auto *grid = w.form.ctl<QAbstractItemView>("PhoneBook1");
+            if (!grid->isEnabled() || rowCount(grid) == 0)
                 break;
-            grid->setCurrentCell(a % grid->rowCount(), 0);
+            grid->setCurrentIndex(grid->model()->index(a % rowCount(grid), 0));
             click("LineDel");
             break;
         }
         case SessionOp::Kind::WriteMemory:
-            if (a % 3 != 0 && tree("TreeMemo")->topLevelItemCount() > 0) {
+            if (a % 3 != 0 && rowCount(tree("TreeMemo")) > 0) {
                 const std::optional<QByteArray> node = clickNode("TreeMemo", a);
                 if (!node || !clickNodeText("TreeMemoSel", *node))
                     break;
@@ -265,7 +259,7 @@ private:
             }
             break;
         case SessionOp::Kind::WriteCode:
-            if (a % 3 != 0 && tree("TreeCode")->topLevelItemCount() > 0) {
+            if (a % 3 != 0 && rowCount(tree("TreeCode")) > 0) {
                 const std::optional<QByteArray> node = clickNode("TreeCode", a);
                 if (!node)
                     break;
@@ -399,9 +393,8 @@ private:
                                    : QStringLiteral("nothing")));
         };
         for (const char *name : {"TreeButtons", "TreeButtonsSel", "TreeMemo", "TreeMemoSel", "TreeCode"}) {
-            QTreeWidget *t = tree(name);
-            for (int i = 0; i < t->topLevelItemCount(); ++i)
-                check(t->topLevelItem(i)->text(0).toLatin1(), name);
+            for (const QByteArray &node : latin1Rows(tree(name)))
+                check(node, name);
         }
         if (!w.form.configuration().detectEntry().isEmpty())
             check(w.form.configuration().detectEntry(), "the detect box");
