@@ -2,12 +2,8 @@
 
 #include "app/rememberedplaces.h"
 #include "app/windowtitle.h"
+#include "params/unitconfiguration.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QSlider>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,27 +18,15 @@ void ConfigurationDocument::setProgramTitle(const QString &title) {
     updateTitle();
 }
 
-void ConfigurationDocument::watch(const QList<QObject *> &controls) {
-    for (QObject *control : controls) {
-        if (auto *box = qobject_cast<QLineEdit *>(control))
-            connect(box, &QLineEdit::textChanged, this, &ConfigurationDocument::scheduleTitleUpdate);
-        else if (auto *button = qobject_cast<QAbstractButton *>(control))
-            connect(button, &QAbstractButton::toggled, this, &ConfigurationDocument::scheduleTitleUpdate);
-        else if (auto *combo = qobject_cast<QComboBox *>(control))
-            connect(combo, &QComboBox::currentTextChanged, this, &ConfigurationDocument::scheduleTitleUpdate);
-        else if (auto *slider = qobject_cast<QSlider *>(control))
-            connect(slider, &QSlider::valueChanged, this, &ConfigurationDocument::scheduleTitleUpdate);
-        else if (auto *grid = qobject_cast<QAbstractItemView *>(control)) {
-            const QAbstractItemModel *rows = grid->model();
-            connect(rows, &QAbstractItemModel::dataChanged, this,
-                    &ConfigurationDocument::scheduleTitleUpdate);
-            connect(rows, &QAbstractItemModel::rowsInserted, this,
-                    &ConfigurationDocument::scheduleTitleUpdate);
-            connect(rows, &QAbstractItemModel::rowsRemoved, this,
-                    &ConfigurationDocument::scheduleTitleUpdate);
-            connect(rows, &QAbstractItemModel::modelReset, this, &ConfigurationDocument::scheduleTitleUpdate);
-        }
-    }
+void ConfigurationDocument::watch(const UnitConfiguration &configuration) {
+    const auto changed = &ConfigurationDocument::scheduleTitleUpdate;
+    connect(&configuration, &UnitConfiguration::keyValueChanged, this, changed);
+    connect(&configuration, &UnitConfiguration::settingsChanged, this, changed);
+    connect(&configuration, &UnitConfiguration::stringsChanged, this, changed);
+    connect(&configuration, &UnitConfiguration::rowsReset, this, changed);
+    connect(&configuration, &UnitConfiguration::rowInserted, this, changed);
+    connect(&configuration, &UnitConfiguration::rowRemoved, this, changed);
+    connect(&configuration, &UnitConfiguration::rowChanged, this, changed);
 }
 
 void ConfigurationDocument::markUnchanged() {

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace oxa {
 
+class UnitConfiguration;
+
 // Whether the window holds changes that are neither saved nor written: the configuration it shows is
 // compared with what it showed when it was last loaded from or saved to a file, or read from or written
 // to the unit. It keeps the window's title naming the file and marking such changes, and the list of
@@ -25,9 +27,9 @@ public:
 
     // The program's own title (after branding), shown alone until a file is loaded or saved.
     void setProgramTitle(const QString &title);
-    // Every change of these controls (and of the grid's rows) may change what is shown; the title follows
-    // once the change is done.
-    void watch(const QList<QObject *> &controls);
+    // Every change of the configuration may change what is shown; the title follows once the change is
+    // done.
+    void watch(const UnitConfiguration &configuration);
 
     // The window shows what the unit holds (read, or written and read back).
     void markUnchanged();

@@ -1,20 +1,16 @@
 #include "app/shownconfiguration.h"
 
-#include "app/params_widgets.h"
 #include "params/keyentries.h"
-
-#include <QLineEdit>
+#include "params/unitconfiguration.h"
 
 namespace oxa {
 
-ShownConfiguration shownConfiguration(const std::function<QObject *(const QString &)> &control,
-                                      const QList<PhoneBookRow> &rows, const CodePageCodec &codec) {
+ShownConfiguration shownConfiguration(const UnitConfiguration &configuration, const CodePageCodec &codec) {
     ShownConfiguration shown;
-    for (const char *key : kEditBoxKeys)
-        if (const auto *box = qobject_cast<const QLineEdit *>(control(QLatin1String(key))))
-            shown.keys << box->text();
-    shown.settings = encodeParameters(readSettingsControls(widgetControlReader(control)), codec);
-    for (const PhoneBookRow &row : rows)
+    for (int key = 0; key < int(kEditBoxKeys.size()); ++key)
+        shown.keys << codec.decode(configuration.keyValue(key));
+    shown.settings = encodeParameters(configuration.settings(), codec);
+    for (const PhoneBookRow &row : configuration.rows())
         shown.rows.append({codec.decode(row.name), codec.decode(row.phone)});
     return shown;
 }

@@ -23,9 +23,9 @@ struct ShownConfiguration {
     friend bool operator==(const ShownConfiguration &, const ShownConfiguration &) = default;
 };
 
-// Reads it from the window's controls, found by their names, and the phone-book rows; `codec` is the
-// unit's code page.
-ShownConfiguration shownConfiguration(const std::function<QObject *(const QString &)> &control,
-                                      const QList<PhoneBookRow> &rows, const CodePageCodec &codec);
+class UnitConfiguration;
+
+// What `configuration` holds, its texts in `codec`, the unit's code page.
+ShownConfiguration shownConfiguration(const UnitConfiguration &configuration, const CodePageCodec &codec);
 
 } // namespace oxa

@@ -11,6 +11,7 @@
 #include "app/phonebookmodel.h"
 #include "app/productionseams.h"
 #include "app/rememberingdialogs.h"
+#include "app/settingsbinding.h"
 #include "app/shownbytes.h"
 #include "app/valuelistgrid.h"
 #include "device/portlayer.h"
@@ -110,13 +111,13 @@ TForm1::TForm1(const Seams &seams, const QString &executablePath, QWidget *paren
 
     showModels();
     registerControls();
+    m_settingsBinding = new SettingsBinding(
+        m_configuration, m_codePage, [this](const QString &name) { return control(name); }, this);
     bindHandlers();
     connectConfiguration();
-    m_document = new ConfigurationDocument(this, [this] {
-        return shownConfiguration([this](const QString &name) { return control(name); },
-                                  m_configuration.rows(), m_codePage);
-    });
-    m_document->watch(m_controls.values());
+    m_document =
+        new ConfigurationDocument(this, [this] { return shownConfiguration(m_configuration, m_codePage); });
+    m_document->watch(m_configuration);
     bindDesktopHabits();
     statusBar()->setToolTip(tr("No serial port is open yet."));
     if (m_seams.port) {

@@ -26,6 +26,7 @@ class ConfigurationDocument;
 class EntryTreeModel;
 class ListedEntriesModel;
 class PhoneBookModel;
+class SettingsBinding;
 class Monitor;
 class PortLayer;
 class RememberingDialogs;
@@ -95,7 +96,8 @@ public:
     void runHandler(const std::function<void()> &handler);
 
     // Across subsystems: what the receive parser and the device sequences hand over.
-    // Settings pages and parameter strings
+    // Settings pages and parameter strings: the strings held decode into the settings the pages show,
+    // and the settings encode into the strings.
     void DecodeParameters();
     void EncodeParameters();
     // Phone-book grid, as (name, number) byte pairs. Cleared, it shows one empty row, which the first
@@ -141,29 +143,6 @@ public slots:
     // Configuration file
     void SaveClick();
     void LoadClick();
-    // Settings pages
-    void AABUTTONChange(int row);
-    void ABUTTONChange(int row);
-    void BBUTTONChange(int row);
-    void ADMINChange(int row);
-    void RelCode1Change();
-    void RelCode2Change();
-    void RelTime1Change();
-    void RelTime2Change();
-    void RelCam1Click();
-    void RelCam2Click();
-    void RelLi1Click();
-    void RelLi2Click();
-    void RelBut1Click();
-    void RelBut2Click();
-    void RelSMS1Click();
-    void RelSMS2Click();
-    void RelRing1Click();
-    void RelRing2Click();
-    void RelRingAll1Click();
-    void RelRingAll2Click();
-    void SIMCallClick();
-    void AllCallClick();
     // Phone book page
     void LineInClick();
     void LineDelClick();
@@ -217,7 +196,6 @@ private:
     void showBattery(const BatteryReading &reading);
     void showSignal(int level, bool confirmsRunning);
     void showListing(const QList<ReadEntry> &repeatedKeys);
-    void showKeyValue(int key);
     void operationStarted(UnitOperation operation);
     void operationProgress(UnitOperation operation, int done, int total);
     void operationStopped(UnitOperation operation);
@@ -272,6 +250,7 @@ private:
     QList<std::pair<const char *, bool>> m_lockedForUpload;
     // The item models of the grid and the five entry trees (indexed by EntryTree).
     PhoneBookModel *m_phoneBook = nullptr;
+    SettingsBinding *m_settingsBinding = nullptr;
     ListedEntriesModel *m_listedEntries = nullptr;
     std::array<EntryTreeModel *, 5> m_entryTrees{};
     int m_handlerDepth = 0;

@@ -28,14 +28,8 @@ void TForm1::bindHandlers() {
         on<QAbstractButton>(this, name, &QAbstractButton::clicked,
                             [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
     };
-    // Radio buttons act when they become selected, check boxes on every change of state, also when
-    // the program sets them.
-    auto select = [this](const QString &name, void (TForm1::*handler)()) {
-        on<QAbstractButton>(this, name, &QAbstractButton::toggled, [this, handler](bool on) {
-            if (on)
-                runHandler([this, handler] { (this->*handler)(); });
-        });
-    };
+    // Check boxes act on every change of state (the settings pages' controls are bound to the
+    // configuration, see SettingsBinding).
     auto toggle = [this](const QString &name, void (TForm1::*handler)()) {
         on<QAbstractButton>(this, name, &QAbstractButton::toggled,
                             [this, handler] { runHandler([this, handler] { (this->*handler)(); }); });
@@ -72,32 +66,6 @@ void TForm1::bindHandlers() {
 
     click("Save", &TForm1::SaveClick);
     click("Load", &TForm1::LoadClick);
-
-    for (int row = 1; row <= 7; ++row) {
-        const QString n = QString::number(row);
-        change("AABUTTON" + n, [this, row] { AABUTTONChange(row); });
-        change("ABUTTON" + n, [this, row] { ABUTTONChange(row); });
-        change("BBUTTON" + n, [this, row] { BBUTTONChange(row); });
-        change("ADMIN" + n, [this, row] { ADMINChange(row); });
-    }
-    change("RelCode1", [this] { RelCode1Change(); });
-    change("RelCode2", [this] { RelCode2Change(); });
-    change("RelTime1", [this] { RelTime1Change(); });
-    change("RelTime2", [this] { RelTime2Change(); });
-    select("RelCam1", &TForm1::RelCam1Click);
-    select("RelCam2", &TForm1::RelCam2Click);
-    select("RelLi1", &TForm1::RelLi1Click);
-    select("RelLi2", &TForm1::RelLi2Click);
-    select("RelBut1", &TForm1::RelBut1Click);
-    select("RelBut2", &TForm1::RelBut2Click);
-    select("RelSMS1", &TForm1::RelSMS1Click);
-    select("RelSMS2", &TForm1::RelSMS2Click);
-    toggle("RelRing1", &TForm1::RelRing1Click);
-    toggle("RelRing2", &TForm1::RelRing2Click);
-    toggle("RelRingAll1", &TForm1::RelRingAll1Click);
-    toggle("RelRingAll2", &TForm1::RelRingAll2Click);
-    select("SIMCall", &TForm1::SIMCallClick);
-    select("AllCall", &TForm1::AllCallClick);
 
     click("LineIn", &TForm1::LineInClick);
     click("LineDel", &TForm1::LineDelClick);

@@ -2,7 +2,6 @@
 #include "app/tform1.h"
 
 #include "app/configurationdocument.h"
-#include "app/params_widgets.h"
 #include "app/savefilename.h"
 #include "app/shownbytes.h"
 #include "app/valuelistgrid.h"
@@ -25,43 +24,6 @@
 namespace oxa {
 
 namespace {
-
-void applyOp(const TForm1 &form, const ControlOp &op) {
-    applyControlOpToWidget(form.control(op.control), op);
-}
-
-// The change handler of every filtered box: clean the text, caret to the end, then the twin box.
-// Writing the cleaned text back raises the change once more, which then finds nothing to clean. What
-// the code page cannot hold is not taken either (a single character is otherwise left for the next
-// keystroke).
-void filterBox(const TForm1 &form, const QString &name) {
-    auto *box = qobject_cast<QLineEdit *>(form.control(name));
-    if (!box)
-        return;
-    const QString filtered = form.codePage().encodableOnly(applyBoxFilter(boxFilter(name), box->text()));
-    if (filtered != box->text())
-        box->setText(filtered);
-    box->setCursorPosition(int(box->text().size()));
-    if (auto *twin = qobject_cast<QLineEdit *>(form.control(mirroredBox(name)));
-        twin && twin->text() != box->text())
-        twin->setText(box->text());
-}
-
-void filterBox(const TForm1 &form, const char *prefix, int row) {
-    filterBox(form, QLatin1String(prefix) + QString::number(row));
-}
-
-// A radio button became selected or a check box changed: keep the pick-up choice, relay modes and
-// ringing boxes consistent.
-void applySelectionRules(const TForm1 &form, const char *name) {
-    auto *button = form.ctl<QAbstractButton>(name);
-    auto *noCall = form.ctl<QAbstractButton>("NoCall");
-    if (!button || !noCall)
-        return;
-    for (const ControlOp &op :
-         selectionRuleOps(QLatin1String(name), button->isChecked(), noCall->isChecked()))
-        applyOp(form, op);
-}
 
 ValueListGrid *phoneBookGrid(const TForm1 &form) {
     return form.ctl<ValueListGrid>("PhoneBook1");
@@ -129,27 +91,15 @@ QString describeRepeatedKeys(const QList<RepeatedKeyRow> &repeated) {
 // Parameter strings
 
 void TForm1::DecodeParameters() {
-    const DecodedParameters decoded = decodeParameters(m_configuration.strings());
-    m_configuration.setStrings(decoded.strings);
-    for (const ControlOp &op : decodeOperations(decoded))
-        applyOp(*this, op);
+    m_configuration.decodeSettings();
 }
 
 void TForm1::EncodeParameters() {
-    const ControlReader reader = widgetControlReader([this](const QString &name) { return control(name); });
-    m_configuration.setStrings(encodeParameters(readSettingsControls(reader), m_codePage));
+    m_configuration.encodeSettings(m_codePage);
 }
 
-// The configuration and the controls that show it: key boxes both ways, rows from the grid's edits.
+// The grid and the key boxes follow the configuration by themselves; what else a change shows.
 void TForm1::connectConfiguration() {
-    for (int key = 0; key < int(kEditBoxKeys.size()); ++key) {
-        auto *box = ctl<QLineEdit>(kEditBoxKeys[size_t(key)]);
-        // The box's text as it stands: its filter may have cleaned it since this change was announced.
-        connect(box, &QLineEdit::textChanged, this, [this, key, box] {
-            m_configuration.setKeyValue(key, *m_codePage.encode(m_codePage.encodableOnly(box->text())));
-        });
-    }
-    connect(&m_configuration, &UnitConfiguration::keyValueChanged, this, &TForm1::showKeyValue);
     connect(&m_configuration, &UnitConfiguration::listingApplied, this, &TForm1::showListing);
     // New rows: the first is the current one, as after loading a file.
     connect(&m_configuration, &UnitConfiguration::rowsReset, this, [this] {
@@ -157,13 +107,6 @@ void TForm1::connectConfiguration() {
         if (grid->currentRow() < 0)
             grid->setCurrentCell(0, 0);
     });
-}
-
-void TForm1::showKeyValue(int key) {
-    auto *box = ctl<QLineEdit>(kEditBoxKeys[size_t(key)]);
-    const QString text = shownText(m_configuration.keyValue(key));
-    if (box->text() != text)
-        box->setText(text); // its filter runs as for typed text
 }
 
 void TForm1::clearPhoneBook() {
@@ -280,8 +223,7 @@ void TForm1::keepUnsavedChangesAsBackup() {
         return;
     // The backup keeps the settings as the pages show them, the keypad's string included (as a row,
     // which loading takes as that string), so that nothing of what the user had is missing from it.
-    const ControlReader reader = widgetControlReader([this](const QString &name) { return control(name); });
-    const ParameterStrings shown = encodeParameters(readSettingsControls(reader), m_codePage);
+    const ParameterStrings shown = encodeParameters(m_configuration.settings(), m_codePage);
     QString error;
     QString path;
     try {
@@ -345,9 +287,9 @@ void TForm1::loadConfiguration(const QString &path) {
     }
     m_configuration.setRows(load.rows);
     grid->setCurrentCell(0, column);
-    // Set through the boxes, so their filters and the button-A mirroring run on the loaded values.
+    // The key boxes' filters apply to the loaded values as to typed ones (SettingsBinding).
     for (const LoadedKeyValue &value : load.editBoxValues)
-        ctl<QLineEdit>(value.key.constData())->setText(shownText(value.value));
+        m_configuration.setKeyValue(editBoxKeyIndex(value.key), value.value);
     for (const LoadedParameter &parameter : load.parameters) {
         ParameterStrings strings = m_configuration.strings();
         strings[parameter.which] = parameter.value;
@@ -361,78 +303,6 @@ void TForm1::loadConfiguration(const QString &path) {
                   "should not hold them.")
                    .arg(QDir::toNativeSeparators(path), describeRepeatedKeys(load.repeatedKeys)));
     m_document->markFile(path);
-}
-
-// Settings pages: filtered boxes
-
-void TForm1::AABUTTONChange(int row) {
-    filterBox(*this, "AABUTTON", row);
-}
-void TForm1::ABUTTONChange(int row) {
-    filterBox(*this, "ABUTTON", row);
-}
-void TForm1::BBUTTONChange(int row) {
-    filterBox(*this, "BBUTTON", row);
-}
-void TForm1::ADMINChange(int row) {
-    filterBox(*this, "ADMIN", row);
-}
-void TForm1::RelCode1Change() {
-    filterBox(*this, QStringLiteral("RelCode1"));
-}
-void TForm1::RelCode2Change() {
-    filterBox(*this, QStringLiteral("RelCode2"));
-}
-void TForm1::RelTime1Change() {
-    filterBox(*this, QStringLiteral("RelTime1"));
-}
-void TForm1::RelTime2Change() {
-    filterBox(*this, QStringLiteral("RelTime2"));
-}
-
-// Settings pages: selection rules
-
-void TForm1::RelCam1Click() {
-    applySelectionRules(*this, "RelCam1");
-}
-void TForm1::RelCam2Click() {
-    applySelectionRules(*this, "RelCam2");
-}
-void TForm1::RelLi1Click() {
-    applySelectionRules(*this, "RelLi1");
-}
-void TForm1::RelLi2Click() {
-    applySelectionRules(*this, "RelLi2");
-}
-void TForm1::RelBut1Click() {
-    applySelectionRules(*this, "RelBut1");
-}
-void TForm1::RelBut2Click() {
-    applySelectionRules(*this, "RelBut2");
-}
-void TForm1::RelSMS1Click() {
-    applySelectionRules(*this, "RelSMS1");
-}
-void TForm1::RelSMS2Click() {
-    applySelectionRules(*this, "RelSMS2");
-}
-void TForm1::RelRing1Click() {
-    applySelectionRules(*this, "RelRing1");
-}
-void TForm1::RelRing2Click() {
-    applySelectionRules(*this, "RelRing2");
-}
-void TForm1::RelRingAll1Click() {
-    applySelectionRules(*this, "RelRingAll1");
-}
-void TForm1::RelRingAll2Click() {
-    applySelectionRules(*this, "RelRingAll2");
-}
-void TForm1::SIMCallClick() {
-    applySelectionRules(*this, "SIMCall");
-}
-void TForm1::AllCallClick() {
-    applySelectionRules(*this, "AllCall");
 }
 
 } // namespace oxa

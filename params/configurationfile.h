@@ -32,8 +32,8 @@ struct ConfigurationContent {
 QByteArray buildConfigurationFile(const ConfigurationContent &content);
 
 struct LoadedKeyValue {
-    QByteArray key;   // the edit-box key as spelled in kEditBoxKeys, i.e. the box's object name
-    QByteArray value; // the raw value; the box's filter and mirroring run when the window sets it
+    QByteArray key;   // the key as spelled in kEditBoxKeys
+    QByteArray value; // the raw value, as the file holds it
     friend bool operator==(const LoadedKeyValue &, const LoadedKeyValue &) = default;
 };
 

@@ -68,45 +68,4 @@ QString relayTimeFilter(const QString &text) {
     return allZero(digits) ? QStringLiteral("01") : digits;
 }
 
-BoxFilter boxFilter(const QString &name) {
-    static const QStringList phonePrefixes = {QStringLiteral("ADMIN"), QStringLiteral("ABUTTON"),
-                                              QStringLiteral("AABUTTON"), QStringLiteral("BBUTTON")};
-    for (const QString &prefix : phonePrefixes) {
-        if (name.size() == prefix.size() + 1 && name.startsWith(prefix) && name.back() >= u'1' &&
-            name.back() <= u'7')
-            return BoxFilter::PhoneNumber;
-    }
-    if (name == u"MemoPNumber" || name == u"ButtonPNumber")
-        return BoxFilter::PhoneNumber;
-    if (name == u"RelCode1" || name == u"RelCode2")
-        return BoxFilter::RelayCode;
-    if (name == u"RelTime1" || name == u"RelTime2")
-        return BoxFilter::RelayTime;
-    return BoxFilter::None;
-}
-
-QString applyBoxFilter(BoxFilter filter, const QString &text) {
-    switch (filter) {
-    case BoxFilter::PhoneNumber:
-        return phoneNumberFilter(text);
-    case BoxFilter::RelayCode:
-        return relayCodeFilter(text);
-    case BoxFilter::RelayTime:
-        return relayTimeFilter(text);
-    case BoxFilter::None:
-        break;
-    }
-    return text;
-}
-
-QString mirroredBox(const QString &name) {
-    if (boxFilter(name) != BoxFilter::PhoneNumber)
-        return {};
-    if (name.startsWith(u"AABUTTON"))
-        return name.mid(1);
-    if (name.startsWith(u"ABUTTON"))
-        return u'A' + name;
-    return {};
-}
-
 } // namespace oxa

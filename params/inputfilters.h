@@ -21,14 +21,4 @@ QString relayTimeFilter(const QString &text);
 // Leading and trailing blanks and control characters (code 32 and below) removed.
 QString trimBlanksAndControls(const QString &text);
 
-enum class BoxFilter { None, PhoneNumber, RelayCode, RelayTime };
-
-// Which filter the edit box with this object name uses: ADMIN1..7, ABUTTON1..7, AABUTTON1..7, BBUTTON1..7,
-// MemoPNumber and ButtonPNumber take phone numbers; RelCode1/2 and RelTime1/2 the relay filters.
-BoxFilter boxFilter(const QString &objectName);
-QString applyBoxFilter(BoxFilter filter, const QString &text);
-
-// The box that mirrors this one: "AABUTTONn" <-> "ABUTTONn" (n = 1..7); empty for every other box.
-QString mirroredBox(const QString &objectName);
-
 } // namespace oxa

@@ -25,6 +25,12 @@ inline constexpr std::array<const char *, 23> kEditBoxKeys = [] {
     return keys;
 }();
 
+// Whether the key at this index of kEditBoxKeys holds a telephone number (ADMIN1..7, ABUTTON1..7,
+// BBUTTON1..7; not ALARMON and ALARMOFF, which hold texts): its box takes what phoneNumberFilter leaves.
+constexpr bool isPhoneNumberKey(int key) {
+    return key >= 0 && key < 21;
+}
+
 // The four parameter strings.
 enum class ParameterString { Oxa, Relay1, Relay2, Key };
 inline constexpr std::array<ParameterString, 4> kParameterStrings = {

@@ -77,68 +77,65 @@ DecodedRelay decodeRelay(const QByteArray &s) {
     return r;
 }
 
-QString pickUpControl(PickUp p) {
+SettingId pickUpSetting(PickUp p) {
     switch (p) {
-    case PickUp::NoCall:
-        return QStringLiteral("NoCall");
     case PickUp::SIMCall:
-        return QStringLiteral("SIMCall");
+        return {Setting::PickUpSimCall, 0};
     case PickUp::AllCall:
-        return QStringLiteral("AllCall");
+        return {Setting::PickUpAllCall, 0};
+    case PickUp::NoCall:
     case PickUp::None:
         break;
     }
-    return {};
+    return {Setting::PickUpNoCall, 0};
 }
 
-QString portControl(Port p) {
+SettingId portSetting(Port p) {
     switch (p) {
-    case Port::Disable:
-        return QStringLiteral("PortDis");
     case Port::EnableTones:
-        return QStringLiteral("PortEtons");
+        return {Setting::PortTones, 0};
     case Port::EnableSMS:
-        return QStringLiteral("PortESMS");
+        return {Setting::PortSms, 0};
+    case Port::Disable:
     case Port::None:
         break;
     }
-    return {};
+    return {Setting::PortDisabled, 0};
 }
 
-QString modeControl(RelayMode m, const QString &n) {
+Setting modeSetting(RelayMode m) {
     switch (m) {
     case RelayMode::SMSSwitch:
-        return QStringLiteral("RelSMS") + n;
-    case RelayMode::Switch:
-        return QStringLiteral("RelSW") + n;
+        return Setting::RelaySmsSwitch;
     case RelayMode::Camera:
-        return QStringLiteral("RelCam") + n;
+        return Setting::RelayCamera;
     case RelayMode::Light:
-        return QStringLiteral("RelLi") + n;
+        return Setting::RelayLight;
     case RelayMode::Button:
-        return QStringLiteral("RelBut") + n;
+        return Setting::RelayButton;
+    case RelayMode::Switch:
     case RelayMode::None:
         break;
     }
-    return {};
+    return Setting::RelaySwitch;
 }
 
-void appendRelayOps(QList<ControlOp> &ops, const DecodedRelay &r, const QString &n) {
-    ops << ControlOp::setText(QStringLiteral("RelCode") + n, r.code);
+void appendRelayChanges(QList<SettingChange> &changes, const DecodedRelay &r, int n) {
+    changes << SettingChange::setText(relaySetting(Setting::RelayCode, n), r.code);
     if (r.mode)
-        ops << ControlOp::check(modeControl(*r.mode, n), true);
-    ops << ControlOp::setText(QStringLiteral("RelTime") + n, r.time);
+        changes << SettingChange::check(relaySetting(modeSetting(*r.mode), n), true);
+    changes << SettingChange::setText(relaySetting(Setting::RelayTime, n), r.time);
     if (r.ring)
-        ops << ControlOp::check(QStringLiteral("RelRing") + n, true);
+        changes << SettingChange::check(relaySetting(Setting::RelaySimRinging, n), true);
     if (r.ringAll)
-        ops << ControlOp::check(QStringLiteral("RelRingAll") + n, true);
+        changes << SettingChange::check(relaySetting(Setting::RelayAllRinging, n), true);
 }
 
 QByteArray bit(bool on) {
     return on ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
 }
 
-QByteArray encodeRelay(const RelayControls &r) {
+QByteArray encodeRelay(const RelaySettings &r) {
     int mode = 0;
     switch (r.mode) {
     case RelayMode::Switch:
@@ -264,45 +261,49 @@ DecodedParameters decodeParameters(const ParameterStrings &strings) {
     return d;
 }
 
-QList<ControlOp> decodeOperations(const DecodedParameters &d) {
-    QList<ControlOp> ops;
-    for (const char *name : {"TonBeep", "TonRing", "TonVoice", "SendSMS", "ClockGSM", "PortDis", "PortEtons",
-                             "PortESMS", "RelRing1", "RelRingAll1", "RelRing2", "RelRingAll2", "DirectCall"})
-        ops << ControlOp::check(QLatin1String(name), false);
-    ops << ControlOp::index(QStringLiteral("WaitBUF"), 1);
+QList<SettingChange> decodeChanges(const DecodedParameters &d) {
+    QList<SettingChange> changes;
+    for (Setting box : {Setting::BeepTone, Setting::RingTone, Setting::VoiceTone, Setting::OpeningSms,
+                        Setting::ClockFromGsm, Setting::PortDisabled, Setting::PortTones, Setting::PortSms})
+        changes << SettingChange::check({box, 0}, false);
+    for (int n = 1; n <= 2; ++n)
+        changes << SettingChange::check(relaySetting(Setting::RelaySimRinging, n), false)
+                << SettingChange::check(relaySetting(Setting::RelayAllRinging, n), false);
+    changes << SettingChange::check({Setting::DirectCall, 0}, false);
+    changes << SettingChange::index({Setting::WaitingToNumber, 0}, 1);
 
-    ops << ControlOp::position(QStringLiteral("VolMic"), d.volMicPosition)
-        << ControlOp::position(QStringLiteral("VolSpk"), d.volSpkPosition);
-    if (d.pickUp)
-        ops << ControlOp::check(pickUpControl(*d.pickUp), true);
+    changes << SettingChange::position({Setting::MicrophoneVolume, 0}, d.volMicPosition)
+            << SettingChange::position({Setting::SpeakerVolume, 0}, d.volSpkPosition);
+    if (d.pickUp && *d.pickUp != PickUp::None)
+        changes << SettingChange::check(pickUpSetting(*d.pickUp), true);
     if (d.sendSMS)
-        ops << ControlOp::check(QStringLiteral("SendSMS"), true);
+        changes << SettingChange::check({Setting::OpeningSms, 0}, true);
     if (d.clockGSM)
-        ops << ControlOp::check(QStringLiteral("ClockGSM"), true);
+        changes << SettingChange::check({Setting::ClockFromGsm, 0}, true);
     if (d.tonBeep)
-        ops << ControlOp::check(QStringLiteral("TonBeep"), true);
+        changes << SettingChange::check({Setting::BeepTone, 0}, true);
     if (d.tonRing)
-        ops << ControlOp::check(QStringLiteral("TonRing"), true);
+        changes << SettingChange::check({Setting::RingTone, 0}, true);
     if (d.tonVoice)
-        ops << ControlOp::check(QStringLiteral("TonVoice"), true);
+        changes << SettingChange::check({Setting::VoiceTone, 0}, true);
     if (d.port != Port::None)
-        ops << ControlOp::check(portControl(d.port), true);
-    ops << ControlOp::index(QStringLiteral("waiting"), d.waitingIndex);
+        changes << SettingChange::check(portSetting(d.port), true);
+    changes << SettingChange::index({Setting::WaitingTime, 0}, d.waitingIndex);
 
-    appendRelayOps(ops, d.relay1, QStringLiteral("1"));
-    appendRelayOps(ops, d.relay2, QStringLiteral("2"));
+    appendRelayChanges(changes, d.relay1, 1);
+    appendRelayChanges(changes, d.relay2, 2);
 
-    ops << ControlOp::index(QStringLiteral("WaitBUF"), d.waitBufIndex);
+    changes << SettingChange::index({Setting::WaitingToNumber, 0}, d.waitBufIndex);
     if (d.directCall)
-        ops << ControlOp::check(QStringLiteral("DirectCall"), true);
-    return ops;
+        changes << SettingChange::check({Setting::DirectCall, 0}, true);
+    return changes;
 }
 
-SettingsControls decodeIntoControls(const SettingsControls &before, const ParameterStrings &strings) {
-    return applyControlOps(before, decodeOperations(decodeParameters(strings)));
+UnitSettings decodedSettings(const UnitSettings &before, const ParameterStrings &strings) {
+    return before.applied(decodeChanges(decodeParameters(strings)));
 }
 
-ParameterStrings encodeParameters(const SettingsControls &c, const CodePageCodec &codec) {
+ParameterStrings encodeParameters(const UnitSettings &c, const CodePageCodec &codec) {
     ParameterStrings s;
     const int pickUp = c.pickUp == PickUp::SIMCall ? 1 : c.pickUp == PickUp::AllCall ? 2 : 0;
     const int tones = int(c.tonBeep) + 2 * int(c.tonRing) + 4 * int(c.tonVoice);

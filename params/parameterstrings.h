@@ -2,7 +2,7 @@
 
 #include "params/codepagecodec.h"
 #include "params/keyentries.h"
-#include "params/settingscontrols.h"
+#include "params/unitsettings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,7 +10,7 @@
 
 namespace oxa {
 
-// The four parameter strings, held by the window for the whole run apart from the controls.
+// The four parameter strings, held by the configuration beside the settings they decode to.
 //   PAROXA  "v#v#p#s#c#t#o#w" (15): mic volume, speaker volume, pick-up, opening SMSs, clock from GSM,
 //           info tones (1 beeps + 2 ring tones + 4 voice), port, waiting item index
 //   PARRLn  "c#m#tt#r" (8): switching code, relay mode (5 = switch + all ringing), switching time, ringing
@@ -36,11 +36,11 @@ QByteArray parameterFallback(ParameterString which);
 QByteArray validatedParameterString(ParameterString which, const QByteArray &text);
 
 struct DecodedRelay {
-    QString code;                  // RelCodeN text, already filtered ("" when the field is blank)
+    QString code;                  // the relay's code, already filtered ("" when the field is blank)
     std::optional<RelayMode> mode; // nullopt: keep the previous choice (characters other than "0".."4")
-    QString time;                  // RelTimeN text, already filtered
-    bool ring = false;             // check RelRingN
-    bool ringAll = false;          // then check RelRingAllN (mode "5" with ringing "1")
+    QString time;                  // the relay's time, already filtered
+    bool ring = false;             // check SIM ringing
+    bool ringAll = false;          // then check all ringing (mode "5" with ringing "1")
     friend bool operator==(const DecodedRelay &, const DecodedRelay &) = default;
 };
 
@@ -66,25 +66,26 @@ struct DecodedParameters {
 
 DecodedParameters decodeParameters(const ParameterStrings &strings);
 
-// The setter calls that put decoded values into the controls, in the order that makes the selection
-// rules give the right result (a relay's ringing switch overrides the pick-up choice and its own mode):
-//  1. reset: uncheck TonBeep, TonRing, TonVoice, SendSMS, ClockGSM; clear PortDis, PortEtons, PortESMS;
-//     uncheck RelRing1, RelRingAll1, RelRing2, RelRingAll2, DirectCall; WaitBUF index 1
-//  2. VolMic, VolSpk positions; select the pick-up button; check SendSMS, ClockGSM, the tones; select the
-//     port button; waiting index
-//  3. relay 1: RelCode1 text; select the mode button; RelTime1 text; check RelRing1; check RelRingAll1
+// The changes that put decoded values into the settings, in the order that makes the selection rules
+// give the right result (a relay's ringing switch overrides the pick-up choice and its own mode):
+//  1. reset: clear the tones, opening SMSs, clock from GSM, the port choice, both relays' ringing boxes and
+//     direct call; waiting-to-number item 1
+//  2. both volumes; select the pick-up choice; check opening SMSs, clock from GSM, the tones; select the
+//     port; the waiting item
+//  3. relay 1: its code; select its mode; its time; check SIM ringing; check all ringing
 //  4. relay 2 likewise
-//  5. WaitBUF index; check DirectCall
-// Only "check" and "select" steps whose value is set appear; the window applies them one after the other
-// through the controls' setters with its rule and filter handlers connected.
-QList<ControlOp> decodeOperations(const DecodedParameters &decoded);
+//  5. the waiting-to-number item; check direct call
+// Only "check" and "select" steps whose value is set appear; applied one after the other, each with the
+// selection rules it raises.
+QList<SettingChange> decodeChanges(const DecodedParameters &decoded);
 
-// The controls after decoding, starting from `before`: the operations applied to the model.
-SettingsControls decodeIntoControls(const SettingsControls &before, const ParameterStrings &strings);
+// The settings after decoding, starting from `before`.
+UnitSettings decodedSettings(const UnitSettings &before, const ParameterStrings &strings);
 
-// Rebuilds all four strings from the controls. Box texts go in as they stand, so an emptied relay box
-// gives a short string that the next decoding replaces by its fallback. WaitBUF's text (which takes any
-// text) goes in as its bytes in `codec`; one the code page cannot hold goes in as nothing, never as "?".
-ParameterStrings encodeParameters(const SettingsControls &controls, const CodePageCodec &codec);
+// Rebuilds all four strings from the settings. Texts go in as they stand, so an emptied relay code gives
+// a short string that the next decoding replaces by its fallback. The waiting-to-number text (which takes
+// any text) goes in as its bytes in `codec`; one the code page cannot hold goes in as nothing, never as
+// "?".
+ParameterStrings encodeParameters(const UnitSettings &settings, const CodePageCodec &codec);
 
 } // namespace oxa

@@ -23,6 +23,29 @@ void UnitConfiguration::setStrings(const ParameterStrings &strings) {
     emit stringsChanged();
 }
 
+void UnitConfiguration::setSettings(const UnitSettings &settings) {
+    if (m_settings == settings)
+        return;
+    m_settings = settings;
+    emit settingsChanged();
+}
+
+void UnitConfiguration::changeSetting(const SettingChange &change) {
+    UnitSettings changed = m_settings;
+    changed.apply(change);
+    setSettings(changed);
+}
+
+void UnitConfiguration::decodeSettings() {
+    const DecodedParameters decoded = decodeParameters(m_strings);
+    setStrings(decoded.strings);
+    setSettings(m_settings.applied(decodeChanges(decoded)));
+}
+
+void UnitConfiguration::encodeSettings(const CodePageCodec &codec) {
+    setStrings(encodeParameters(m_settings, codec));
+}
+
 void UnitConfiguration::setRows(const QList<PhoneBookRow> &rows) {
     m_rows = rows;
     emit rowsReset();

@@ -4,6 +4,7 @@
 #include "params/listing.h"
 #include "params/parameterstrings.h"
 #include "params/phonebookrows.h"
+#include "params/unitsettings.h"
 
 #include <QByteArray>
 #include <QList>
@@ -27,9 +28,19 @@ public:
     // The 23 keys with an edit box, by their index in kEditBoxKeys.
     const QByteArray &keyValue(int key) const { return m_keys.at(size_t(key)); }
     void setKeyValue(int key, const QByteArray &value);
-    // The four parameter strings, as held (the settings pages encode them afresh for a write).
+    // The four parameter strings, as held (the settings are encoded into them afresh for a write).
     const ParameterStrings &strings() const { return m_strings; }
     void setStrings(const ParameterStrings &strings);
+
+    // The settings of the pages that the parameter strings carry.
+    const UnitSettings &settings() const { return m_settings; }
+    void setSettings(const UnitSettings &settings);
+    // One change as the user makes it, with the selection rules it raises.
+    void changeSetting(const SettingChange &change);
+    // The strings held decode into the settings; a string that cannot be read is held as its fallback.
+    void decodeSettings();
+    // The settings become the strings held; the waiting-to-number text goes in as its bytes in `codec`.
+    void encodeSettings(const CodePageCodec &codec);
 
     // The phone-book rows, in order.
     const QList<PhoneBookRow> &rows() const { return m_rows; }
@@ -64,6 +75,7 @@ public:
 signals:
     void keyValueChanged(int key);
     void stringsChanged();
+    void settingsChanged();
     void rowsReset();
     void rowInserted(int at);
     void rowRemoved(int at);
@@ -75,6 +87,7 @@ signals:
 private:
     std::array<QByteArray, 23> m_keys;
     ParameterStrings m_strings;
+    UnitSettings m_settings;
     QList<PhoneBookRow> m_rows;
     std::optional<Listing> m_listing;
     QByteArray m_detectEntry;

@@ -28,10 +28,7 @@ namespace {
 
 struct Window {
     explicit Window(const QString &folder) : form(fakes.seams(), folder + "/OXAset") { form.start(); }
-    ShownConfiguration shown() const {
-        return shownConfiguration([this](const QString &name) { return form.control(name); },
-                                  form.configuration().rows(), form.codePage());
-    }
+    ShownConfiguration shown() const { return shownConfiguration(form.configuration(), form.codePage()); }
     test::FakeSeams fakes;
     TForm1 form;
 };

@@ -41,7 +41,8 @@ void checkDecodedParameters(const DecodedParameters &d) {
                d.volSpkPosition <= 7);
     FUZZ_CHECK(d.waitingIndex >= 0 && d.waitingIndex <= 9);
     FUZZ_CHECK(d.waitBufIndex >= -1 && d.waitBufIndex <= 8);
-    (void)decodeOperations(d);
+    const UnitSettings settings = UnitSettings{}.applied(decodeChanges(d));
+    FUZZ_CHECK(settings.volMic == d.volMicPosition && settings.volSpk == d.volSpkPosition);
 }
 
 const QList<QByteArray> &listItems(CodeListKind kind) {

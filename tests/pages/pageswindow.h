@@ -2,11 +2,10 @@
 
 // A started window for the settings and phone-book pages, and a readable picture of everything those
 // pages hold, so that a test can say "nothing changed" or "exactly this changed".
-#include "app/params_widgets.h"
+#include "app/settingsbinding.h"
 #include "app/tform1.h"
 #include "app/valuelistgrid.h"
 #include "params/keyentries.h"
-#include "params/settingscontrols.h"
 #include "tests/support/fakeseams.h"
 
 #include "tests/support/viewaccess.h"
@@ -48,6 +47,13 @@ struct PagesWindow {
     QByteArrayList strings() const {
         const ParameterStrings &held = form->configuration().strings();
         return {held.paroxa, held.parrl1, held.parrl2, held.parkey};
+    }
+
+    static QStringList settingsControlNames() {
+        QStringList names;
+        for (const SettingsBinding::SettingControl &bound : SettingsBinding::settingControls())
+            names << bound.objectName;
+        return names;
     }
 
     // Names of the settings buttons that are checked, in a fixed order.

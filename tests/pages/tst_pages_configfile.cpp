@@ -240,7 +240,7 @@ void TestConfigurationFilePages::loadTakesParameterRowsAndDecodes() {
     loadFile(w, path);
     QCOMPARE(w.strings(), strings);
     QStringList expected;
-    for (const QString &name : settingsControlNames())
+    for (const QString &name : PagesWindow::settingsControlNames())
         if (checked.contains(name))
             expected << name;
     QCOMPARE(w.checkedButtons(), expected);

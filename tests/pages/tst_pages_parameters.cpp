@@ -39,7 +39,7 @@ QStringList values(int volMic, int volSpk, const QString &waiting, const QString
 // The checked settings buttons, in the window's fixed order.
 QStringList inOrder(const QStringList &checked) {
     QStringList ordered;
-    for (const QString &name : settingsControlNames())
+    for (const QString &name : PagesWindow::settingsControlNames())
         if (checked.contains(name))
             ordered << name;
     return ordered;

@@ -20,6 +20,7 @@ private slots:
     void selectionRules_data();
     void selectionRules();
     void rulesMatchTheModelForAnySequence();
+    void controlsShowTheSettingsFromTheStart();
 };
 
 namespace {
@@ -253,15 +254,15 @@ void TestSettingsPages::selectionRules() {
     target->click();
 
     QStringList expected;
-    for (const QString &name : settingsControlNames())
+    for (const QString &name : PagesWindow::settingsControlNames())
         if (checked.contains(name))
             expected << name;
     QCOMPARE(w.checkedButtons(), expected);
     QVERIFY(w.fakes.errors.messages.isEmpty());
 }
 
-// The window's handlers and the settings model agree on every sequence of program changes, including
-// the nested changes that one rule causes in another control.
+// Whatever the user clicks, the controls show the configuration's settings, the changes the selection
+// rules made in other controls included.
 void TestSettingsPages::rulesMatchTheModelForAnySequence() {
     const QStringList buttons = {"NoCall",  "SIMCall", "AllCall",  "RelCam1",     "RelLi1",     "RelBut1",
                                  "RelSMS1", "RelSW1",  "RelRing1", "RelRingAll1", "RelCam2",    "RelLi2",
@@ -269,22 +270,66 @@ void TestSettingsPages::rulesMatchTheModelForAnySequence() {
     QRandomGenerator random(4711);
     for (int trial = 0; trial < 40; ++trial) {
         PagesWindow w;
-        const ControlReader reader =
-            widgetControlReader([&w](const QString &name) { return w.form->control(name); });
-        SettingsControls model = readSettingsControls(reader);
         for (int step = 0; step < 25; ++step) {
-            const ControlOp op =
-                ControlOp::check(buttons[random.bounded(int(buttons.size()))], random.bounded(3) > 0);
-            applyControlOp(model, op);
-            QVERIFY(applyControlOpToWidget(w.form->control(op.control), op));
-            QVERIFY2(readSettingsControls(reader) == model,
-                     qPrintable(QStringLiteral("trial %1 step %2: %3=%4")
-                                    .arg(trial)
-                                    .arg(step)
-                                    .arg(op.control)
-                                    .arg(op.checked)));
+            const QString name = buttons[random.bounded(int(buttons.size()))];
+            QAbstractButton *clicked = w.button(name);
+            // A choice is selected; a check box toggled.
+            if (clicked->autoExclusive())
+                clicked->setChecked(true);
+            else
+                clicked->toggle();
+            const UnitSettings &held = w.form->configuration().settings();
+            for (const SettingsBinding::SettingControl &bound : SettingsBinding::settingControls()) {
+                if (QAbstractButton *shown = w.button(bound.objectName))
+                    QVERIFY2(shown->isChecked() == held.checked(bound.setting),
+                             qPrintable(QStringLiteral("trial %1 step %2: %3 clicked, %4 shows %5")
+                                            .arg(trial)
+                                            .arg(step)
+                                            .arg(name, bound.objectName)
+                                            .arg(shown->isChecked())));
+            }
+            for (const RelaySettings *r : {&held.relay1, &held.relay2})
+                QVERIFY(!(r->ring && r->ringAll));
         }
     }
+}
+
+namespace {
+
+// Every settings control against the setting it shows; the names of those that differ.
+QStringList controlsDifferingFromSettings(const PagesWindow &w) {
+    QStringList differing;
+    const UnitSettings &held = w.form->configuration().settings();
+    for (const SettingsBinding::SettingControl &bound : SettingsBinding::settingControls()) {
+        QObject *control = w.form->control(bound.objectName);
+        bool same = false;
+        if (auto *slider = qobject_cast<QSlider *>(control))
+            same = slider->value() == held.value(bound.setting);
+        else if (auto *button = qobject_cast<QAbstractButton *>(control))
+            same = button->isChecked() == held.checked(bound.setting);
+        else if (auto *list = qobject_cast<QComboBox *>(control); list && list->isEditable())
+            same = list->currentText() == held.text(bound.setting);
+        else if (list)
+            same = list->currentIndex() == held.value(bound.setting);
+        else if (auto *box = qobject_cast<QLineEdit *>(control))
+            same = box->text() == held.text(bound.setting);
+        if (!same)
+            differing << bound.objectName;
+    }
+    return differing;
+}
+
+} // namespace
+
+// The controls as the window creates them show the settings a configuration starts with, and after
+// the strings are decoded they show what decoding made of them.
+void TestSettingsPages::controlsShowTheSettingsFromTheStart() {
+    PagesWindow w;
+    QCOMPARE(controlsDifferingFromSettings(w), QStringList());
+    w.setStrings("3#5#1#1#0#3#1#5", "1#0#05#0", "9#4#99#0", "9#1");
+    w.form->DecodeParameters();
+    QCOMPARE(controlsDifferingFromSettings(w), QStringList());
+    QCOMPARE(w.form->configuration().settings().relay2.mode, RelayMode::Button);
 }
 
 QTEST_MAIN(TestSettingsPages)

@@ -1,5 +1,6 @@
 #include "params/configurationfile.h"
 #include "params/inputfilters.h"
+#include "params/keyentries.h"
 
 #include <QDir>
 #include <QFile>
@@ -200,15 +201,14 @@ void TestConfigurationFile::repeatedKeysAreNamed() {
     QCOMPARE(load.rows, rowsOf(rows));
 }
 
-// The window sets the box text and its change handler filters it and fills the mirror box.
+// The file's value comes as it stands; the window filters it as a typed number (see the pages' tests).
 void TestConfigurationFile::loadedPhoneNumberIsFilteredAndMirrored() {
     const ConfigurationLoad load = parseConfiguration("ABUTTON4=12a34\r\n");
     QCOMPARE(load.editBoxValues.size(), 1);
-    const QString box = QString::fromLatin1(load.editBoxValues[0].key);
-    QCOMPARE(box, QStringLiteral("ABUTTON4"));
-    QCOMPARE(applyBoxFilter(boxFilter(box), QString::fromLatin1(load.editBoxValues[0].value)),
-             QStringLiteral("12"));
-    QCOMPARE(mirroredBox(box), QStringLiteral("AABUTTON4"));
+    QCOMPARE(load.editBoxValues[0].key, QByteArray("ABUTTON4"));
+    QCOMPARE(load.editBoxValues[0].value, QByteArray("12a34"));
+    QVERIFY(isPhoneNumberKey(editBoxKeyIndex(load.editBoxValues[0].key)));
+    QCOMPARE(phoneNumberFilter(QString::fromLatin1(load.editBoxValues[0].value)), QStringLiteral("12"));
 }
 
 void TestConfigurationFile::lineEndings_data() {

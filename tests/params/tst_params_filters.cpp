@@ -1,4 +1,5 @@
 #include "params/inputfilters.h"
+#include "params/keyentries.h"
 
 #include <QTest>
 
@@ -15,9 +16,7 @@ private slots:
     void relayTime();
     void filtersAreIdempotent_data();
     void filtersAreIdempotent();
-    void boxFilterByName_data();
-    void boxFilterByName();
-    void mirroredBoxes();
+    void phoneNumberKeys();
 };
 
 void TestFilters::phoneNumber_data() {
@@ -134,39 +133,18 @@ void TestFilters::filtersAreIdempotent() {
     }
 }
 
-void TestFilters::boxFilterByName_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("filter");
-    const int phone = int(BoxFilter::PhoneNumber);
-    QTest::newRow("ADMIN1") << "ADMIN1" << phone;
-    QTest::newRow("ADMIN7") << "ADMIN7" << phone;
-    QTest::newRow("ABUTTON4") << "ABUTTON4" << phone;
-    QTest::newRow("AABUTTON7") << "AABUTTON7" << phone;
-    QTest::newRow("BBUTTON1") << "BBUTTON1" << phone;
-    QTest::newRow("MemoPNumber") << "MemoPNumber" << phone;
-    QTest::newRow("ButtonPNumber") << "ButtonPNumber" << phone;
-    QTest::newRow("RelCode2") << "RelCode2" << int(BoxFilter::RelayCode);
-    QTest::newRow("RelTime1") << "RelTime1" << int(BoxFilter::RelayTime);
-    QTest::newRow("ADMIN8") << "ADMIN8" << int(BoxFilter::None);
-    QTest::newRow("ADMIN0") << "ADMIN0" << int(BoxFilter::None);
-    QTest::newRow("ALARMON") << "ALARMON" << int(BoxFilter::None);
-    QTest::newRow("FindN") << "FindN" << int(BoxFilter::None);
-    QTest::newRow("lower case") << "admin1" << int(BoxFilter::None);
-}
-
-void TestFilters::boxFilterByName() {
-    QFETCH(QString, name);
-    QFETCH(int, filter);
-    QCOMPARE(int(boxFilter(name)), filter);
-}
-
-void TestFilters::mirroredBoxes() {
-    QCOMPARE(mirroredBox(QStringLiteral("AABUTTON3")), QStringLiteral("ABUTTON3"));
-    QCOMPARE(mirroredBox(QStringLiteral("ABUTTON3")), QStringLiteral("AABUTTON3"));
-    QCOMPARE(mirroredBox(QStringLiteral("ABUTTON7")), QStringLiteral("AABUTTON7"));
-    QCOMPARE(mirroredBox(QStringLiteral("BBUTTON3")), QString());
-    QCOMPARE(mirroredBox(QStringLiteral("ABUTTON8")), QString());
-    QCOMPARE(mirroredBox(QStringLiteral("ADMIN1")), QString());
+void TestFilters::phoneNumberKeys() {
+    QStringList phoneKeys;
+    for (int key = 0; key < int(kEditBoxKeys.size()); ++key)
+        if (isPhoneNumberKey(key))
+            phoneKeys << QLatin1String(kEditBoxKeys[size_t(key)]);
+    QCOMPARE(phoneKeys.size(), 21);
+    for (const QString &key : phoneKeys)
+        QVERIFY2(key.startsWith("ADMIN") || key.startsWith("ABUTTON") || key.startsWith("BBUTTON"),
+                 qPrintable(key));
+    QVERIFY(!isPhoneNumberKey(editBoxKeyIndex("ALARMON")));
+    QVERIFY(!isPhoneNumberKey(editBoxKeyIndex("ALARMOFF")));
+    QVERIFY(!isPhoneNumberKey(-1));
 }
 
 QTEST_APPLESS_MAIN(TestFilters)

@@ -1,36 +1,45 @@
-#include "params/settingscontrols.h"
+#include "params/unitsettings.h"
 
-#include <QHash>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QTest>
 
 using namespace oxa;
 
 namespace {
 
-ControlOp select(const char *name) {
-    return ControlOp::check(QLatin1String(name), true);
+SettingId id(Setting setting) {
+    return {setting, 0};
 }
-ControlOp uncheck(const char *name) {
-    return ControlOp::check(QLatin1String(name), false);
+SettingId relay(Setting setting, int n) {
+    return relaySetting(setting, n);
+}
+SettingChange select(SettingId setting) {
+    return SettingChange::check(setting, true);
+}
+SettingChange uncheck(SettingId setting) {
+    return SettingChange::check(setting, false);
 }
 
-SettingsControls after(const QList<ControlOp> &ops, SettingsControls start = {}) {
-    for (const ControlOp &op : ops) {
-        if (!applyControlOp(start, op))
-            qFatal("control %s unknown to the model", qPrintable(op.control));
+UnitSettings after(const QList<SettingChange> &changes, UnitSettings start = {}) {
+    for (const SettingChange &change : changes) {
+        if (!start.apply(change))
+            qFatal("setting %d of relay %d does not take the change", int(change.setting.setting),
+                   change.setting.relay);
     }
     return start;
 }
+
+const SettingId NoCall = id(Setting::PickUpNoCall);
+const SettingId SimCall = id(Setting::PickUpSimCall);
+const SettingId AllCall = id(Setting::PickUpAllCall);
 
 } // namespace
 
 class TestRules : public QObject {
     Q_OBJECT
 private slots:
-    void ruleOps_data();
-    void ruleOps();
+    void ruleChanges_data();
+    void ruleChanges();
     void ringOverridesPickUpAndMode();
     void simCallUnchecksSimRingingOnly();
     void switchModeKeepsRinging();
@@ -39,45 +48,50 @@ private slots:
     void ringAndRingAllExcludeEachOther();
     void uncheckingDoesNothing();
     void invariantHoldsUnderAnySequence();
-    void modelSetters();
-    void readsWindowControls();
+    void changesOfEveryKind();
+    void everySettingReadsBackWhatItTook();
 };
 
-void TestRules::ruleOps_data() {
-    QTest::addColumn<QString>("control");
+void TestRules::ruleChanges_data() {
+    QTest::addColumn<SettingId>("changed");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("noCall");
-    QTest::addColumn<QList<ControlOp>>("ops");
-    using Ops = QList<ControlOp>;
-    QTest::newRow("rule 1 SIMCall") << "SIMCall" << true << false
-                                    << Ops{uncheck("RelRing1"), uncheck("RelRing2")};
-    QTest::newRow("rule 1 AllCall") << "AllCall" << true << false
-                                    << Ops{uncheck("RelRing1"), uncheck("RelRing2")};
-    QTest::newRow("rule 1 with NoCall selected") << "AllCall" << true << true << Ops{};
-    QTest::newRow("NoCall has no rule") << "NoCall" << true << false << Ops{};
-    QTest::newRow("rule 2") << "RelRing2" << true << false
-                            << Ops{select("NoCall"), select("RelSW2"), uncheck("RelRingAll2")};
-    QTest::newRow("rule 3") << "RelRingAll1" << true << false
-                            << Ops{select("NoCall"), select("RelSW1"), uncheck("RelRing1")};
-    QTest::newRow("rule 2 unchecked") << "RelRing1" << false << false << Ops{};
-    QTest::newRow("rule 4 camera") << "RelCam1" << true << false
-                                   << Ops{uncheck("RelRing1"), uncheck("RelRingAll1")};
-    QTest::newRow("rule 4 SMS relay 2")
-        << "RelSMS2" << true << false << Ops{uncheck("RelRing2"), uncheck("RelRingAll2")};
-    QTest::newRow("switch has no rule") << "RelSW1" << true << false << Ops{};
-    QTest::newRow("unrelated") << "TonBeep" << true << false << Ops{};
+    QTest::addColumn<QList<SettingChange>>("changes");
+    using Changes = QList<SettingChange>;
+    const auto simRing = [](int n) { return relay(Setting::RelaySimRinging, n); };
+    const auto allRing = [](int n) { return relay(Setting::RelayAllRinging, n); };
+    QTest::newRow("rule 1 SIM call") << SimCall << true << false
+                                     << Changes{uncheck(simRing(1)), uncheck(simRing(2))};
+    QTest::newRow("rule 1 all calls")
+        << AllCall << true << false << Changes{uncheck(simRing(1)), uncheck(simRing(2))};
+    QTest::newRow("rule 1 with no call selected") << AllCall << true << true << Changes{};
+    QTest::newRow("no call has no rule") << NoCall << true << false << Changes{};
+    QTest::newRow("rule 2") << simRing(2) << true << false
+                            << Changes{select(NoCall), select(relay(Setting::RelaySwitch, 2)),
+                                       uncheck(allRing(2))};
+    QTest::newRow("rule 3") << allRing(1) << true << false
+                            << Changes{select(NoCall), select(relay(Setting::RelaySwitch, 1)),
+                                       uncheck(simRing(1))};
+    QTest::newRow("rule 2 unchecked") << simRing(1) << false << false << Changes{};
+    QTest::newRow("rule 4 camera") << relay(Setting::RelayCamera, 1) << true << false
+                                   << Changes{uncheck(simRing(1)), uncheck(allRing(1))};
+    QTest::newRow("rule 4 SMS relay 2") << relay(Setting::RelaySmsSwitch, 2) << true << false
+                                        << Changes{uncheck(simRing(2)), uncheck(allRing(2))};
+    QTest::newRow("switch has no rule") << relay(Setting::RelaySwitch, 1) << true << false << Changes{};
+    QTest::newRow("unrelated") << id(Setting::BeepTone) << true << false << Changes{};
 }
 
-void TestRules::ruleOps() {
-    QFETCH(QString, control);
+void TestRules::ruleChanges() {
+    QFETCH(SettingId, changed);
     QFETCH(bool, checked);
     QFETCH(bool, noCall);
-    QFETCH(QList<ControlOp>, ops);
-    QCOMPARE(selectionRuleOps(control, checked, noCall), ops);
+    QFETCH(QList<SettingChange>, changes);
+    QCOMPARE(UnitSettings::ruleChanges(changed, checked, noCall), changes);
 }
 
 void TestRules::ringOverridesPickUpAndMode() {
-    const SettingsControls s = after({select("AllCall"), select("RelCam2"), select("RelRingAll2")});
+    const UnitSettings s = after({select(AllCall), select(relay(Setting::RelayCamera, 2)),
+                                  select(relay(Setting::RelayAllRinging, 2))});
     QCOMPARE(s.pickUp, PickUp::NoCall);
     QCOMPARE(s.relay2.mode, RelayMode::Switch);
     QVERIFY(s.relay2.ringAll);
@@ -85,10 +99,11 @@ void TestRules::ringOverridesPickUpAndMode() {
 }
 
 void TestRules::simCallUnchecksSimRingingOnly() {
-    const SettingsControls ringing = after({select("RelRing1"), select("RelRingAll2")});
+    const UnitSettings ringing =
+        after({select(relay(Setting::RelaySimRinging, 1)), select(relay(Setting::RelayAllRinging, 2))});
     QVERIFY(ringing.relay1.ring);
     QVERIFY(ringing.relay2.ringAll);
-    const SettingsControls s = after({select("SIMCall")}, ringing);
+    const UnitSettings s = after({select(SimCall)}, ringing);
     QCOMPARE(s.pickUp, PickUp::SIMCall);
     QVERIFY(!s.relay1.ring);
     QVERIFY(s.relay2.ringAll);
@@ -96,52 +111,56 @@ void TestRules::simCallUnchecksSimRingingOnly() {
 }
 
 void TestRules::switchModeKeepsRinging() {
-    const SettingsControls s = after({select("RelRingAll1"), select("RelSW1")});
+    const UnitSettings s =
+        after({select(relay(Setting::RelayAllRinging, 1)), select(relay(Setting::RelaySwitch, 1))});
     QVERIFY(s.relay1.ringAll);
     QCOMPARE(s.relay1.mode, RelayMode::Switch);
 }
 
 void TestRules::otherModesClearRinging_data() {
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("ringing");
-    for (const char *mode : {"RelCam", "RelLi", "RelBut", "RelSMS"}) {
-        for (const char *ring : {"RelRing", "RelRingAll"}) {
-            for (const char *n : {"1", "2"})
-                QTest::addRow("%s%s after %s%s", mode, n, ring, n)
-                    << QLatin1String(mode) + QLatin1String(n) << QLatin1String(ring) + QLatin1String(n);
-        }
-    }
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("ringing");
+    QTest::addColumn<int>("relayNumber");
+    for (Setting mode :
+         {Setting::RelayCamera, Setting::RelayLight, Setting::RelayButton, Setting::RelaySmsSwitch})
+        for (Setting ring : {Setting::RelaySimRinging, Setting::RelayAllRinging})
+            for (int n : {1, 2})
+                QTest::addRow("mode %d after ringing %d, relay %d", int(mode), int(ring), n)
+                    << int(mode) << int(ring) << n;
 }
 
 void TestRules::otherModesClearRinging() {
-    QFETCH(QString, mode);
-    QFETCH(QString, ringing);
-    const bool first = mode.endsWith(u'1');
+    QFETCH(int, mode);
+    QFETCH(int, ringing);
+    QFETCH(int, relayNumber);
     // The other relay rings too and must not be touched.
-    const QString otherRing = first ? QStringLiteral("RelRing2") : QStringLiteral("RelRing1");
-    const SettingsControls s = after(
-        {ControlOp::check(otherRing, true), ControlOp::check(ringing, true), ControlOp::check(mode, true)});
-    const RelayControls &own = first ? s.relay1 : s.relay2;
-    const RelayControls &other = first ? s.relay2 : s.relay1;
+    const int other = 3 - relayNumber;
+    const UnitSettings s =
+        after({select(relay(Setting::RelaySimRinging, other)), select(relay(Setting(ringing), relayNumber)),
+               select(relay(Setting(mode), relayNumber))});
+    const RelaySettings &own = relayNumber == 1 ? s.relay1 : s.relay2;
+    const RelaySettings &untouched = relayNumber == 1 ? s.relay2 : s.relay1;
     QVERIFY(!own.ring);
     QVERIFY(!own.ringAll);
     QVERIFY(own.mode != RelayMode::Switch && own.mode != RelayMode::None);
-    QVERIFY(other.ring);
-    QCOMPARE(other.mode, RelayMode::Switch);
+    QVERIFY(untouched.ring);
+    QCOMPARE(untouched.mode, RelayMode::Switch);
 }
 
 void TestRules::ringAndRingAllExcludeEachOther() {
-    SettingsControls s = after({select("RelRing1"), select("RelRingAll1")});
+    UnitSettings s =
+        after({select(relay(Setting::RelaySimRinging, 1)), select(relay(Setting::RelayAllRinging, 1))});
     QVERIFY(!s.relay1.ring);
     QVERIFY(s.relay1.ringAll);
-    s = after({select("RelRing1")}, s);
+    s = after({select(relay(Setting::RelaySimRinging, 1))}, s);
     QVERIFY(s.relay1.ring);
     QVERIFY(!s.relay1.ringAll);
 }
 
 void TestRules::uncheckingDoesNothing() {
-    const SettingsControls before = after({select("AllCall"), select("RelCam1"), select("RelRingAll2")});
-    const SettingsControls s = after({select("AllCall"), uncheck("RelRingAll2")}, before);
+    const UnitSettings before = after({select(AllCall), select(relay(Setting::RelayCamera, 1)),
+                                       select(relay(Setting::RelayAllRinging, 2))});
+    const UnitSettings s = after({select(AllCall), uncheck(relay(Setting::RelayAllRinging, 2))}, before);
     QCOMPARE(s.pickUp, PickUp::AllCall);
     QCOMPARE(s.relay2.mode, RelayMode::Switch);
     QVERIFY(!s.relay2.ringAll);
@@ -151,19 +170,23 @@ void TestRules::uncheckingDoesNothing() {
 // Whatever the user clicks, the relay encoding can rely on: at most one ringing box per relay, and a
 // ringing relay is in switch mode.
 void TestRules::invariantHoldsUnderAnySequence() {
-    const QStringList buttons = {"NoCall",  "SIMCall", "AllCall",  "RelSMS1",     "RelSW1",     "RelCam1",
-                                 "RelLi1",  "RelBut1", "RelRing1", "RelRingAll1", "RelSMS2",    "RelSW2",
-                                 "RelCam2", "RelLi2",  "RelBut2",  "RelRing2",    "RelRingAll2"};
+    QList<SettingId> choices = {NoCall, SimCall, AllCall};
+    for (int n : {1, 2})
+        for (Setting s :
+             {Setting::RelaySmsSwitch, Setting::RelaySwitch, Setting::RelayCamera, Setting::RelayLight,
+              Setting::RelayButton, Setting::RelaySimRinging, Setting::RelayAllRinging})
+            choices << relay(s, n);
     QRandomGenerator random(20240611);
     for (int run = 0; run < 500; ++run) {
-        SettingsControls s;
+        UnitSettings s;
         for (int step = 0; step < 12; ++step) {
-            const QString name = buttons[random.bounded(int(buttons.size()))];
-            // A user selects radio buttons and toggles check boxes; only decoding clears a radio group.
-            const bool checkBox = name.startsWith(QStringLiteral("RelRing"));
-            QVERIFY(applyControlOp(s, ControlOp::check(name, !checkBox || random.bounded(2) == 0)));
-            for (const RelayControls *r : {&s.relay1, &s.relay2}) {
-                QVERIFY2(!(r->ring && r->ringAll), qPrintable(name));
+            const SettingId chosen = choices[random.bounded(int(choices.size()))];
+            // A user selects choices and toggles check boxes; only decoding clears a choice.
+            const bool checkBox =
+                chosen.setting == Setting::RelaySimRinging || chosen.setting == Setting::RelayAllRinging;
+            QVERIFY(s.apply(SettingChange::check(chosen, !checkBox || random.bounded(2) == 0)));
+            for (const RelaySettings *r : {&s.relay1, &s.relay2}) {
+                QVERIFY2(!(r->ring && r->ringAll), qPrintable(QString::number(int(chosen.setting))));
                 if (r->ring || r->ringAll)
                     QCOMPARE(r->mode, RelayMode::Switch);
             }
@@ -171,12 +194,15 @@ void TestRules::invariantHoldsUnderAnySequence() {
     }
 }
 
-void TestRules::modelSetters() {
-    SettingsControls s;
-    // Track bars clamp, relay boxes filter, an unchanged text raises no change.
-    s = after({ControlOp::position("VolMic", 0), ControlOp::position("VolSpk", 9),
-               ControlOp::setText("RelCode1", "58"), ControlOp::setText("RelTime2", "4"),
-               ControlOp::index("WaitBUF", -1), ControlOp::index("waiting", 9)},
+void TestRules::changesOfEveryKind() {
+    UnitSettings s;
+    // Volumes are held to their positions, relay texts filtered, an unchanged text is no change.
+    s = after({SettingChange::position(id(Setting::MicrophoneVolume), 0),
+               SettingChange::position(id(Setting::SpeakerVolume), 9),
+               SettingChange::setText(relay(Setting::RelayCode, 1), "58"),
+               SettingChange::setText(relay(Setting::RelayTime, 2), "4"),
+               SettingChange::index(id(Setting::WaitingToNumber), -1),
+               SettingChange::index(id(Setting::WaitingTime), 9)},
               s);
     QCOMPARE(s.volMic, 1);
     QCOMPARE(s.volSpk, 7);
@@ -184,51 +210,43 @@ void TestRules::modelSetters() {
     QCOMPARE(s.relay2.time, QStringLiteral("04"));
     QCOMPARE(s.waitBuf, QString());
     QCOMPARE(s.waiting, 9);
-    s = after({ControlOp::index("WaitBUF", 8), select("PortESMS"), uncheck("PortESMS")}, s);
+    s = after({SettingChange::index(id(Setting::WaitingToNumber), 8), select(id(Setting::PortSms)),
+               uncheck(id(Setting::PortSms))},
+              s);
     QCOMPARE(s.waitBuf, QStringLiteral("9"));
     QCOMPARE(s.port, Port::None);
-    QVERIFY(!applyControlOp(s, select("NoSuchControl")));
-    QVERIFY(selectionRuleControls().size() == 14);
-    for (const QString &name : selectionRuleControls())
-        QVERIFY2(!selectionRuleOps(name, true, false).isEmpty(), qPrintable(name));
+    // A change of the wrong kind for its setting changes nothing.
+    const UnitSettings before = s;
+    QVERIFY(!s.apply(SettingChange::setText(id(Setting::BeepTone), "1")));
+    QVERIFY(!s.apply(SettingChange::position(NoCall, 3)));
+    QVERIFY(!s.apply(SettingChange::check(relay(Setting::RelayCode, 1), true)));
+    QVERIFY(!s.apply(SettingChange::check(relay(Setting::RelaySimRinging, 3), true)));
+    QCOMPARE(s, before);
+    QCOMPARE(UnitSettings::ruleSettings().size(), 14);
+    for (const SettingId &setting : UnitSettings::ruleSettings())
+        QVERIFY(!UnitSettings::ruleChanges(setting, true, false).isEmpty());
 }
 
-// A window seen through its accessors: every name the reader asks for must be a listed control.
-void TestRules::readsWindowControls() {
-    const QHash<QString, bool> checked = {{"AllCall", true},   {"TonRing", true}, {"PortEtons", true},
-                                          {"RelLi1", true},    {"RelSW2", true},  {"RelRingAll2", true},
-                                          {"DirectCall", true}};
-    const QHash<QString, QString> texts = {
-        {"RelCode1", "7"}, {"RelTime1", "15"}, {"RelCode2", ""}, {"RelTime2", "03"}, {"WaitBUF", "12"}};
-    const QHash<QString, int> values = {{"VolMic", 2}, {"VolSpk", 6}, {"waiting", 0}};
-    QSet<QString> asked;
-    const ControlReader reader{[&](const QString &n) {
-                                   asked << n;
-                                   return checked.value(n);
-                               },
-                               [&](const QString &n) {
-                                   asked << n;
-                                   return texts.value(n);
-                               },
-                               [&](const QString &n) {
-                                   asked << n;
-                                   return values.value(n);
-                               }};
-    SettingsControls expected;
-    expected.volMic = 2;
-    expected.volSpk = 6;
-    expected.pickUp = PickUp::AllCall;
-    expected.tonRing = true;
-    expected.port = Port::EnableTones;
-    expected.waiting = 0;
-    expected.relay1 = {"7", RelayMode::Light, "15", false, false};
-    expected.relay2 = {"", RelayMode::Switch, "03", false, true};
-    expected.waitBuf = QStringLiteral("12");
-    expected.directCall = true;
-    QVERIFY(readSettingsControls(reader) == expected);
-    const QStringList names = settingsControlNames();
-    QCOMPARE(asked, QSet<QString>(names.begin(), names.end()));
-    QCOMPARE(names.size(), 34);
+// What the pages show of each setting is what the setting took: the window's controls read it this way.
+void TestRules::everySettingReadsBackWhatItTook() {
+    QCOMPARE(allSettings().size(), 34);
+    for (const SettingId &setting : allSettings()) {
+        UnitSettings s;
+        const QString what =
+            QStringLiteral("setting %1, relay %2").arg(int(setting.setting)).arg(setting.relay);
+        if (s.apply(SettingChange::position(setting, 3))) {
+            QVERIFY2(s.value(setting) == 3, qPrintable(what));
+        } else if (s.apply(SettingChange::setText(setting, "07"))) {
+            QVERIFY2(!s.text(setting).isEmpty(), qPrintable(what));
+            QVERIFY2(s.text(setting) == (setting.setting == Setting::RelayCode ? "7" : "07"),
+                     qPrintable(what));
+        } else if (s.apply(SettingChange::index(setting, 4))) {
+            QVERIFY2(s.value(setting) == 4, qPrintable(what));
+        } else {
+            QVERIFY2(s.apply(select(setting)), qPrintable(what));
+            QVERIFY2(s.checked(setting), qPrintable(what));
+        }
+    }
 }
 
 QTEST_APPLESS_MAIN(TestRules)

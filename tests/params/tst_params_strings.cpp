@@ -8,7 +8,7 @@ namespace oxa {
 char *toString(const ParameterStrings &s) {
     return QTest::toString(QByteArray(s.paroxa + " | " + s.parrl1 + " | " + s.parrl2 + " | " + s.parkey));
 }
-char *toString(const RelayControls &r) {
+char *toString(const RelaySettings &r) {
     return QTest::toString(QStringLiteral("code %1 mode %2 time %3 ring %4 ringAll %5")
                                .arg(r.code)
                                .arg(int(r.mode))
@@ -48,7 +48,7 @@ private slots:
     void shortStringsFromEditedBoxesComeBackAsFallbacks();
     void waitBufTextInTheCodePage_data();
     void waitBufTextInTheCodePage();
-    void encodesControls();
+    void encodesSettings();
 };
 
 // Decoding into freshly created controls, then encoding.
@@ -99,12 +99,12 @@ void TestParameterStrings::roundTrip_data() {
 void TestParameterStrings::roundTrip() {
     QFETCH(ParameterStrings, in);
     QFETCH(ParameterStrings, out);
-    QCOMPARE(encodeParameters(decodeIntoControls(SettingsControls{}, in), CodePageCodec()), out);
+    QCOMPARE(encodeParameters(decodedSettings(UnitSettings{}, in), CodePageCodec()), out);
 }
 
 void TestParameterStrings::decodesStartupOxaString() {
-    const SettingsControls c =
-        decodeIntoControls(SettingsControls{}, strings("4#4#0#0#1#7#2#0", kRelay1, kRelay2, kKey));
+    const UnitSettings c =
+        decodedSettings(UnitSettings{}, strings("4#4#0#0#1#7#2#0", kRelay1, kRelay2, kKey));
     QCOMPARE(c.volMic, 4);
     QCOMPARE(c.volSpk, 4);
     QCOMPARE(c.pickUp, PickUp::NoCall);
@@ -113,7 +113,7 @@ void TestParameterStrings::decodesStartupOxaString() {
     QVERIFY(c.tonBeep && c.tonRing && c.tonVoice);
     QCOMPARE(c.port, Port::EnableSMS);
     QCOMPARE(c.waiting, 0);
-    QCOMPARE(c.relay1, (RelayControls{"5", RelayMode::Switch, "03", false, false}));
+    QCOMPARE(c.relay1, (RelaySettings{"5", RelayMode::Switch, "03", false, false}));
     QCOMPARE(c.waitBuf, QStringLiteral("2"));
     QVERIFY(!c.directCall);
 }
@@ -166,13 +166,13 @@ void TestParameterStrings::fallbackReplacesUnreadableString() {
 }
 
 void TestParameterStrings::keepsPreviousChoiceForUnknownCharacters() {
-    SettingsControls before;
+    UnitSettings before;
     before.pickUp = PickUp::SIMCall;
     before.relay1.mode = RelayMode::Camera;
     before.relay2.mode = RelayMode::Light;
     before.port = Port::EnableTones;
     const ParameterStrings in = strings("4#4#?#0#1#7#?#1", "5#9#03#0", "6#5#03#0", kKey);
-    const SettingsControls c = decodeIntoControls(before, in);
+    const UnitSettings c = decodedSettings(before, in);
     QCOMPARE(c.pickUp, PickUp::SIMCall);
     QCOMPARE(c.relay1.mode, RelayMode::Camera);
     QCOMPARE(c.relay2.mode, RelayMode::Light);
@@ -181,14 +181,14 @@ void TestParameterStrings::keepsPreviousChoiceForUnknownCharacters() {
 }
 
 void TestParameterStrings::resetClearsEveryCheckBox() {
-    SettingsControls dirty;
+    UnitSettings dirty;
     dirty.sendSMS = dirty.clockGSM = dirty.tonBeep = dirty.tonRing = dirty.tonVoice = dirty.directCall = true;
     dirty.port = Port::EnableSMS;
     dirty.relay1.ring = true;
     dirty.relay2.ringAll = true;
     dirty.waitBuf = QStringLiteral("77");
     const ParameterStrings in = strings("4#4#1#0#0#0#?#1", "5#1#03#0", "6#1#03#0", "3#0");
-    const SettingsControls c = decodeIntoControls(dirty, in);
+    const UnitSettings c = decodedSettings(dirty, in);
     QVERIFY(!c.sendSMS && !c.clockGSM && !c.tonBeep && !c.tonRing && !c.tonVoice && !c.directCall);
     QCOMPARE(c.port, Port::None);
     QVERIFY(!c.relay1.ring && !c.relay1.ringAll && !c.relay2.ring && !c.relay2.ringAll);
@@ -200,18 +200,18 @@ void TestParameterStrings::decodingTwiceChangesNothing() {
     for (const ParameterStrings &in :
          {startupParameterStrings(), strings("4#4#x#0#1#7#2#1", "5#5#03#1", "6#9#03#0", "0#1"),
           strings("1#1#2#1#1#1#1#1", "5#4#10#0", "6#5#03#1", "9#1")}) {
-        const SettingsControls once = decodeIntoControls(SettingsControls{}, in);
-        QCOMPARE(decodeIntoControls(once, in), once);
+        const UnitSettings once = decodedSettings(UnitSettings{}, in);
+        QCOMPARE(decodedSettings(once, in), once);
     }
 }
 
 void TestParameterStrings::startupStringsDecodeToFallbackRelays() {
     const DecodedParameters d = decodeParameters(startupParameterStrings());
     QCOMPARE(d.strings, strings("4#4#0#0#1#7#2#0", "5#1#03#1", "6#1#03#1", "2#0"));
-    const SettingsControls c = applyControlOps(SettingsControls{}, decodeOperations(d));
+    const UnitSettings c = UnitSettings{}.applied(decodeChanges(d));
     QCOMPARE(c.pickUp, PickUp::NoCall);
-    QCOMPARE(c.relay1, (RelayControls{"5", RelayMode::Switch, "03", true, false}));
-    QCOMPARE(c.relay2, (RelayControls{"6", RelayMode::Switch, "03", true, false}));
+    QCOMPARE(c.relay1, (RelaySettings{"5", RelayMode::Switch, "03", true, false}));
+    QCOMPARE(c.relay2, (RelaySettings{"6", RelayMode::Switch, "03", true, false}));
 }
 
 // Boxes the user may leave in odd states give strings that the unit gets as they are and that the next
@@ -219,20 +219,20 @@ void TestParameterStrings::startupStringsDecodeToFallbackRelays() {
 void TestParameterStrings::shortStringsFromEditedBoxesComeBackAsFallbacks_data() {
     QTest::addColumn<int>("which");
     QTest::addColumn<QByteArray>("encoded");
-    SettingsControls emptyCode = decodeIntoControls(SettingsControls{}, startupParameterStrings());
+    UnitSettings emptyCode = decodedSettings(UnitSettings{}, startupParameterStrings());
     emptyCode.relay1.code.clear();
     QTest::newRow("emptied code box")
         << int(ParameterString::Relay1) << encodeParameters(emptyCode, CodePageCodec()).parrl1;
-    SettingsControls emptyTime = emptyCode;
+    UnitSettings emptyTime = emptyCode;
     emptyTime.relay2.time.clear();
     QTest::newRow("emptied time box")
         << int(ParameterString::Relay2) << encodeParameters(emptyTime, CodePageCodec()).parrl2;
-    SettingsControls longWait = emptyCode;
+    UnitSettings longWait = emptyCode;
     longWait.waitBuf = QStringLiteral("12");
     QTest::newRow("two-character WaitBUF")
         << int(ParameterString::Key) << encodeParameters(longWait, CodePageCodec()).parkey;
     const CodePageCodec czech = *CodePageCodec::forName("windows-1250");
-    SettingsControls letterWait = emptyCode;
+    UnitSettings letterWait = emptyCode;
     letterWait.waitBuf = QStringLiteral("ř");
     QTest::newRow("WaitBUF letter") << int(ParameterString::Key)
                                     << encodeParameters(letterWait, czech).parkey;
@@ -254,7 +254,7 @@ void TestParameterStrings::waitBufTextInTheCodePage_data() {
 void TestParameterStrings::waitBufTextInTheCodePage() {
     QFETCH(QString, text);
     QFETCH(QByteArray, parkey);
-    SettingsControls c = decodeIntoControls(SettingsControls{}, startupParameterStrings());
+    UnitSettings c = decodedSettings(UnitSettings{}, startupParameterStrings());
     c.waitBuf = text;
     QCOMPARE(encodeParameters(c, *CodePageCodec::forName("windows-1250")).parkey, parkey);
 }
@@ -269,8 +269,8 @@ void TestParameterStrings::shortStringsFromEditedBoxesComeBackAsFallbacks() {
     QCOMPARE(decodeParameters(in).strings[w], parameterFallback(w));
 }
 
-void TestParameterStrings::encodesControls() {
-    SettingsControls c;
+void TestParameterStrings::encodesSettings() {
+    UnitSettings c;
     c.volMic = 1;
     c.volSpk = 7;
     c.pickUp = PickUp::AllCall;
