@@ -1,3 +1,4 @@
+#include "app/codepagecontrols.h"
 #include "app/layout.h"
 
 namespace oxa {
@@ -7,22 +8,21 @@ namespace {
 // What every mode page holds: title, code box with its "C", the two relays and the write button.
 void addModeBasics(std::vector<Item> &items, int mode, const char *titleLabel, const char *title,
                    const char *codeLabel) {
-    const QString m = QString::number(mode);
-    const QString page = "M" + m;
+    const QString page = codePageName(mode);
     items.insert(items.end(), {
                                   {Kind::Label, titleLabel, page, {6, 4, 270, 18}, title},
-                                  {Kind::Label, codeLabel, page, {6, 30, 40, 20}, "Code", "CodeM" + m},
-                                  {Kind::Edit, "CodeM" + m, page, {48, 28, 64, 23}},
+                                  {Kind::Label, codeLabel, page, {6, 30, 40, 20}, "Code", codeEditName(mode)},
+                                  {Kind::Edit, codeEditName(mode), page, {48, 28, 64, 23}},
                                   // Wide enough for the preview of a whole code, "(C12345678C)".
-                                  {Kind::Label, "LabelCodeM" + m, page, {115, 30, 90, 20}, "C"},
-                                  {Kind::Radio, "M" + m + "Rel1", page, {206, 22, 76, 20}, "Relay 1"},
-                                  {Kind::Radio, "M" + m + "Rel2", page, {206, 42, 76, 20}, "Relay 2"},
+                                  {Kind::Label, codeLabelName(mode), page, {115, 30, 90, 20}, "C"},
+                                  {Kind::Radio, relayButtonName(mode, 1), page, {206, 22, 76, 20}, "Relay 1"},
+                                  {Kind::Radio, relayButtonName(mode, 2), page, {206, 42, 76, 20}, "Relay 2"},
                               });
 }
 
 void addWriteButton(std::vector<Item> &items, int mode) {
-    const QString m = QString::number(mode);
-    items.push_back({Kind::Button, "WriteCode" + m, "M" + m, {178, 170, 98, 28}, "Write Code"});
+    items.push_back(
+        {Kind::Button, writeCodeButtonName(mode), codePageName(mode), {178, 170, 98, 28}, "Write Code"});
 }
 
 // A group of one month box and one day box under their labels.
@@ -56,8 +56,8 @@ void addAccess(std::vector<Item> &items, const QString &page, const char *combo,
 }
 
 void addSms(std::vector<Item> &items, int mode) {
-    const QString m = QString::number(mode);
-    items.push_back({Kind::Check, "M" + m + "SMS", "M" + m, {6, 142, 270, 20}, "Send SMS to ADMIN1"});
+    items.push_back(
+        {Kind::Check, smsBoxName(mode), codePageName(mode), {6, 142, 270, 20}, "Send SMS to ADMIN1"});
 }
 
 } // namespace
@@ -69,39 +69,40 @@ void addCodePages(std::vector<Item> &items) {
                                   {Kind::Button, "AddCode", "KeyBoardCode", {90, 206, 82, 28}, "Add Code"},
                                   {Kind::RowsPageControl, "ModeCode", "KeyBoardCode", {176, 0, 290, 238}},
                               });
-    for (int mode = 0; mode <= 4; ++mode)
-        items.push_back(
-            {Kind::Page, "M" + QString::number(mode), "ModeCode", {}, "M" + QString::number(mode)});
+    for (int mode = 0; mode < codeModeCount; ++mode)
+        items.push_back({Kind::Page, codePageName(mode), "ModeCode", {}, codePageName(mode)});
 
     addModeBasics(items, 0, "Label37", "Normal", "Label44");
     addWriteButton(items, 0);
 
     addModeBasics(items, 1, "Label38", "Weekly", "Label42");
     items.push_back({Kind::Label, "week", "M1", {6, 58, 270, 16}, "Mo  Tu    We  Th     Fr    Sa    Su"});
-    for (int day = 0; day < 7; ++day) {
-        static const char *const days[] = {"Po", "Ut", "St", "Ct", "Pa", "So", "Ne"};
-        items.push_back({Kind::Check, days[day], "M1", {8 + day * 28, 76, 18, 18}});
-    }
-    addAccess(items, "M1", "M1Acces", "Label43", 6, 98);
+    const QList<QString> days = dayBoxNames();
+    for (int day = 0; day < days.size(); ++day)
+        items.push_back({Kind::Check, days.at(day), "M1", {8 + day * 28, 76, 18, 18}});
+    addAccess(items, "M1", codeListName(CodeList::M1Acces), "Label43", 6, 98);
     addSms(items, 1);
     addWriteButton(items, 1);
 
     addModeBasics(items, 2, "Label39", "From date to date", "Label45");
-    addDateGroup(items, "GroupBox8", "M2", 6, "from Date", "Label46", "FromM2", "Label48", "FromD2");
-    addDateGroup(items, "GroupBox9", "M2", 142, "to Date", "Label50", "ToM2", "Label51", "ToD2");
+    addDateGroup(items, "GroupBox8", "M2", 6, "from Date", "Label46", codeListName(CodeList::FromM2),
+                 "Label48", codeListName(CodeList::FromD2));
+    addDateGroup(items, "GroupBox9", "M2", 142, "to Date", "Label50", codeListName(CodeList::ToM2), "Label51",
+                 codeListName(CodeList::ToD2));
     addSms(items, 2);
     addWriteButton(items, 2);
 
     addModeBasics(items, 3, "Label40", "From date and month", "Label47");
-    addDateGroup(items, "GroupBox10", "M3", 6, "from Date", "Label52", "FromM3", "Label53", "FromD3");
-    addAccess(items, "M3", "M3Acces", "Label54", 142, 70);
+    addDateGroup(items, "GroupBox10", "M3", 6, "from Date", "Label52", codeListName(CodeList::FromM3),
+                 "Label53", codeListName(CodeList::FromD3));
+    addAccess(items, "M3", codeListName(CodeList::M3Acces), "Label54", 142, 70);
     addSms(items, 3);
     addWriteButton(items, 3);
 
     addModeBasics(items, 4, "Label41", "From hour to hour", "Label49");
-    addHourGroup(items, "GroupBox11", 6, "from Hours", "Label55", "FromHours");
-    addHourGroup(items, "GroupBox12", 98, "to Hours", "Label57", "ToHours");
-    addAccess(items, "M4", "M4Acces", "Label59", 192, 70);
+    addHourGroup(items, "GroupBox11", 6, "from Hours", "Label55", codeListName(CodeList::FromHours));
+    addHourGroup(items, "GroupBox12", 98, "to Hours", "Label57", codeListName(CodeList::ToHours));
+    addAccess(items, "M4", codeListName(CodeList::M4Acces), "Label59", 192, 70);
     addSms(items, 4);
     addWriteButton(items, 4);
 }

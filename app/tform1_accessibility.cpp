@@ -1,6 +1,8 @@
 // What screen readers and UI automation see of the window.
 #include "app/tform1.h"
 
+#include "app/codepagecontrols.h"
+
 #include "memories/accessfield.h"
 
 #include <QAccessible>

@@ -1,5 +1,6 @@
 // The device column and the signal strip: the user's operations on the unit go to the session, and what
 // the session does and hears shows here.
+#include "app/statuspanels.h"
 #include "app/tform1.h"
 
 #include "app/configurationdocument.h"

@@ -1,6 +1,8 @@
 // Memory trees and editors, access codes and the detect box.
 #include "app/tform1.h"
 
+#include "app/codepagecontrols.h"
+
 #include "app/entrytreemodels.h"
 #include "app/memories_rules.h"
 #include "app/memories_trees.h"

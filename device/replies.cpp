@@ -108,41 +108,9 @@ std::optional<BatteryReading> parseBattery(QByteArrayView line) {
     return BatteryReading{field.toByteArray(), *value};
 }
 
-QString batteryPanelText(const BatteryReading &reading) {
-    return QStringLiteral(" board voltage: ") + voltageCaption(reading);
-}
-
-QString voltageCaption(const BatteryReading &reading) {
-    return QString::fromLatin1(reading.field) + QStringLiteral("0 mV");
-}
-
 std::optional<int> parseSignalLevel(QByteArrayView line) {
     const auto field = between(line, ':', ',');
     return field ? parseDecimal(*field) : std::nullopt;
-}
-
-SignalColour signalColour(int level) {
-    if (level >= 15 && level <= 21)
-        return SignalColour::Cyan;
-    if (level >= 22 && level <= 31)
-        return SignalColour::Lime;
-    return SignalColour::Red;
-}
-
-quint32 signalRgb(int level) {
-    switch (signalColour(level)) {
-    case SignalColour::Cyan:
-        return 0x00ffff;
-    case SignalColour::Lime:
-        return 0x00ff00;
-    case SignalColour::Red:
-        break;
-    }
-    return 0xff0000;
-}
-
-int signalMeterValue(int level) {
-    return qBound(0, level, 31);
 }
 
 std::optional<int> parseSimSize(QByteArrayView line) {
@@ -150,16 +118,8 @@ std::optional<int> parseSimSize(QByteArrayView line) {
     return field ? parseDecimal(*field) : std::nullopt;
 }
 
-QString simPanelText(int simSize) {
-    return QStringLiteral(" SIM: ") + QString::number(simSize);
-}
-
 QByteArray operatorText(QByteArrayView line) {
     return line.sliced(line.indexOf(':') + 1).toByteArray();
-}
-
-QString operatorPanelText(const QString &operatorName) {
-    return QStringLiteral("Operator: ") + operatorName;
 }
 
 std::optional<ReadEntry> parseEntryLine(QByteArrayView line) {
@@ -203,12 +163,6 @@ std::optional<ReadEntry> parseEntryLine(QByteArrayView line) {
 
 bool versionDisablesTones(QByteArrayView number) {
     return number.contains('#');
-}
-
-QString versionPanelText(const QString &currentPanelText, const QString &version) {
-    const QString prefix = currentPanelText.contains(QLatin1String("OXA")) ? QStringLiteral(" OXA Ver: ")
-                                                                           : QStringLiteral(" GSM-QU Ver: ");
-    return prefix + version;
 }
 
 } // namespace oxa

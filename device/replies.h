@@ -48,16 +48,10 @@ struct BatteryReading {
 };
 // nullopt when the line has no "," or V is not a whole number.
 std::optional<BatteryReading> parseBattery(QByteArrayView line);
-QString batteryPanelText(const BatteryReading &reading); // " board voltage: " + V + "0 mV"
-QString voltageCaption(const BatteryReading &reading);   // V + "0 mV"
 
 // "+CSQ:" (row 8): the text between the first ":" and the next ",", trimmed; nullopt when there is
 // no ":" or "," or the text is not a whole number.
 std::optional<int> parseSignalLevel(QByteArrayView line);
-enum class SignalColour { Red, Cyan, Lime };
-SignalColour signalColour(int level); // 15..21 cyan, 22..31 lime, any other value red
-quint32 signalRgb(int level);         // 0xRRGGBB: 0xff0000 / 0x00ffff / 0x00ff00
-int signalMeterValue(int level);      // the level clamped to the meter's 0..31
 
 // "+CPBR: (1-N)" (row 9): the text between the first "-" and the next ")", trimmed; nullopt when
 // either is missing or the text is not a whole number.
@@ -65,12 +59,10 @@ std::optional<int> parseSimSize(QByteArrayView line);
 constexpr bool simSizeReadsEntries(int simSize) {
     return simSize > 10;
 }
-QString simPanelText(int simSize); // " SIM: " + N
 
 // "#SPN" (row 11): the line after its first ":" (the whole line when it has none), leading blank
 // kept, so that the panel shows two blanks before the name.
 QByteArray operatorText(QByteArrayView line);
-QString operatorPanelText(const QString &operatorName); // "Operator: " + name, decoded by the caller
 
 // "+CPBR:" entry line (row 10), into a ReadEntry (listing.h).
 // index: between the first ":" and the next ",", trimmed, digits only;
@@ -79,9 +71,7 @@ QString operatorPanelText(const QString &operatorName); // "Operator: " + name, 
 // nullopt when any of these delimiters is missing or the index is not a number.
 std::optional<ReadEntry> parseEntryLine(QByteArrayView line);
 
-// "VER" entry: a number containing "#" disables the three tone boxes; the panel's prefix follows
-// the word "OXA" in the panel's current text. The version is decoded by the caller.
+// "VER" entry: a number containing "#" disables the three tone boxes.
 bool versionDisablesTones(QByteArrayView number);
-QString versionPanelText(const QString &currentPanelText, const QString &version);
 
 } // namespace oxa

@@ -36,7 +36,7 @@ int initialItem(CodeListKind kind);
 // that is not a number gives the conversion message (quoting it in `codec`) and selects nothing.
 ListChoice chooseCodeListItem(CodeListKind kind, const QByteArray &value, const CodePageCodec &codec);
 
-// The lists of the mode pages; each control's object name is its enumerator's name.
+// The lists of the mode pages.
 enum class CodeList {
     M1Acces,
     FromM2,
@@ -50,20 +50,9 @@ enum class CodeList {
     ToHours,
     M4Acces
 };
-const char *codeListName(CodeList list);
 CodeListKind codeListKind(CodeList list);
 // The lists of a mode page in field order (none for mode 0).
 QList<CodeList> codeListsOfMode(int mode);
-
-// Object names of a mode page's controls, for mode 0..4.
-QString codePageName(int mode);               // "M0".."M4", page index = mode
-QString codeEditName(int mode);               // "CodeM0".."CodeM4"
-QString codeLabelName(int mode);              // "LabelCodeM0".."LabelCodeM4"
-QString relayButtonName(int mode, int relay); // "M0Rel1", "M0Rel2", ...
-QString smsBoxName(int mode);                 // "M1SMS".."M4SMS" (modes 1-4)
-QString writeCodeButtonName(int mode);        // "WriteCode0".."WriteCode4"
-// The day boxes of the weekly page, Monday first: Po, Ut, St, Ct, Pa, So, Ne.
-QList<QString> dayBoxNames();
 
 // Preview of the code entry a write would produce: "(C" + code + "C)"; "C" before the first edit.
 QByteArray codePreviewLabel(const QByteArray &code);

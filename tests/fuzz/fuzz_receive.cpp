@@ -3,6 +3,7 @@
 // way the window does (entry lines into tree nodes, access fields, memory nodes and parameter strings).
 #include "fuzzcheck.h"
 
+#include "app/statuspanels.h"
 #include "device/entryline.h"
 #include "device/linereader.h"
 #include "device/replies.h"

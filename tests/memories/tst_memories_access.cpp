@@ -20,12 +20,19 @@ CodePage page(int mode, bool first, bool second, bool sms) {
     return p;
 }
 
+// The list as the test's expectations name it: its enumerator.
+QString listLabel(CodeList list) {
+    static const char *const labels[] = {"M1Acces", "FromM2",  "FromD2",    "ToM2",    "ToD2",   "FromM3",
+                                         "FromD3",  "M3Acces", "FromHours", "ToHours", "M4Acces"};
+    return QLatin1String(labels[int(list)]);
+}
+
 // One line per decode, in the order the window applies it.
 QString describe(const DecodedCode &d) {
     QStringList lists;
     for (const auto &[list, choice] : d.lists)
         lists.append(QStringLiteral("%1=%2:%3")
-                         .arg(codeListName(list))
+                         .arg(listLabel(list))
                          .arg(choice.index)
                          .arg(QString::fromLatin1(choice.text)));
     QString days = QStringLiteral("-");
@@ -54,7 +61,7 @@ private slots:
     void decode_data();
     void decode();
     void encodeThenDecodeRestoresThePage();
-    void controlNames();
+    void listsOfEachMode();
 };
 
 void TestAccess::lists_data() {
@@ -281,17 +288,12 @@ void TestAccess::encodeThenDecodeRestoresThePage() {
     }
 }
 
-void TestAccess::controlNames() {
+void TestAccess::listsOfEachMode() {
     QCOMPARE(codeListsOfMode(2),
              (QList<CodeList>{CodeList::FromM2, CodeList::FromD2, CodeList::ToM2, CodeList::ToD2}));
     QCOMPARE(codeListsOfMode(0), QList<CodeList>{});
-    QCOMPARE(relayButtonName(3, 2), QString("M3Rel2"));
-    QCOMPARE(smsBoxName(4), QString("M4SMS"));
-    QCOMPARE(codeEditName(1), QString("CodeM1"));
-    QCOMPARE(codeLabelName(0), QString("LabelCodeM0"));
-    QCOMPARE(writeCodeButtonName(2), QString("WriteCode2"));
-    QCOMPARE(codePageName(4), QString("M4"));
-    QCOMPARE(dayBoxNames(), (QList<QString>{"Po", "Ut", "St", "Ct", "Pa", "So", "Ne"}));
+    QCOMPARE(codeListsOfMode(4),
+             (QList<CodeList>{CodeList::FromHours, CodeList::ToHours, CodeList::M4Acces}));
 }
 
 QTEST_APPLESS_MAIN(TestAccess)

@@ -1,4 +1,5 @@
 // The reply table and the fields that the receive handler takes out of the unit's lines.
+#include "app/statuspanels.h"
 #include "device/replies.h"
 #include "params/codepagecodec.h"
 
