@@ -1,6 +1,6 @@
 #include "app/rememberedplaces.h"
 
-#include "app/inifile.h"
+#include "settings/inifile.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "app/texts.h"
 
-#include "app/inifile.h"
+#include "settings/inifile.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>

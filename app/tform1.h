@@ -8,6 +8,7 @@
 #include "memories/entries.h"
 #include "params/codepagecodec.h"
 #include "params/unitconfiguration.h"
+#include "settings/settingsfiles.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -223,6 +224,7 @@ private:
     QString m_executablePath;
     QString m_settingsPath;
     QString m_settingsReadPath;
+    SettingsFiles m_settingsFiles;
     // The settings file was there at start-up but could not be read: closing leaves it alone.
     bool m_settingsUnreadable = false;
     QString m_deviceName = QStringLiteral("OXA");

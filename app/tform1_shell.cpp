@@ -3,15 +3,15 @@
 
 #include "app/branding.h"
 #include "app/configurationdocument.h"
-#include "app/formsettings.h"
-#include "app/inifile.h"
 #include "app/monitor.h"
 #include "app/rememberedplaces.h"
 #include "app/rememberingdialogs.h"
 #include "app/savefilename.h"
 #include "app/texts.h"
 #include "params/codepagechoice.h"
-#include "params/settingsfiles.h"
+#include "settings/formsettings.h"
+#include "settings/inifile.h"
+#include "settings/settingsfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +65,7 @@ void TForm1::FormCreate() {
 
     // 3-8. Settings file: position, start-up options, language name, interface texts.
     const SettingsFiles settingsFiles = settingsFilesFor(m_executablePath);
+    m_settingsFiles = settingsFiles;
     m_settingsReadPath = settingsFiles.read;
     m_settingsPath = settingsFiles.save;
     // A long log keeps its older lines beside the settings file (and the backups), where the user may
@@ -75,14 +76,13 @@ void TForm1::FormCreate() {
     IniFile ini;
     QString error;
     // A file that is there but cannot be read is the user's all the same: it is left as it is on closing.
-    m_settingsUnreadable = !ini.load(m_settingsReadPath, &error);
+    m_settingsUnreadable = !loadSettings(ini, settingsFiles, &error);
     if (m_settingsUnreadable)
         report(tr("The settings file %1 cannot be read (%2). The built-in settings are used, and the file is "
                   "left as it is when the program closes.")
                    .arg(m_settingsReadPath, error));
     // The code page before anything from the unit or a file is shown.
-    const CodePageChoice codePage =
-        chooseCodePage(ini.readString(CodePageSection, QStringLiteral("Name"), QString()), QLocale());
+    const CodePageChoice codePage = chooseCodePage(codePageSetting(ini), QLocale());
     m_codePage = codePage.codec;
     m_monitor->setCodePage(m_codePage);
     if (m_session)
@@ -142,7 +142,7 @@ void TForm1::FormClose() {
     QString error;
     // Rewriting a file that cannot be read now would replace the user's keys by the window's few. A file
     // read beside the program is carried whole into the user's own, its texts and service keys with it.
-    if (!m_settingsUnreadable && !ini.load(m_settingsReadPath, &error)) {
+    if (!m_settingsUnreadable && !loadSettings(ini, m_settingsFiles, &error)) {
         m_seams.errors->report(tr("The settings were not saved: the settings file %1 cannot be read (%2), "
                                   "so it is left as it is.")
                                    .arg(m_settingsReadPath, error));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "params/codepagecodec.h"
+#include "settings/settingsfiles.h"
 
 #include <QLocale>
 #include <QString>
@@ -19,16 +20,12 @@ struct CliSettings {
     QStringList problems;
 };
 
-// The window's settings file for a program installed in `programFolder`: OXAset.ini beside it, or in
-// the user's configuration folder (`userFolder`/OXAset/) where the window cannot save beside it and
-// keeps its own copy there. `readPath` is the file read, `savePath` the one the backups lie beside.
-struct SettingsLocation {
-    QString readPath;
-    QString savePath;
-};
-SettingsLocation windowSettingsLocation(const QString &programFolder, const QString &userFolder);
+// The window's settings files for a program installed in `programFolder`: OXAset.ini beside it, or in
+// the user's configuration folder (`userFolder`/OXAset/) where the window keeps its own copy (see
+// settingsFilesFor). The backups lie beside the file saved.
+SettingsFiles windowSettingsFiles(const QString &programFolder, const QString &userFolder);
 
-// Reads the settings at `location`; a missing file gives the built-in settings.
-CliSettings readCliSettings(const SettingsLocation &location, const QLocale &locale);
+// Reads the settings as the window does; a missing file gives the built-in settings.
+CliSettings readCliSettings(const SettingsFiles &files, const QLocale &locale);
 
 } // namespace oxa::cli

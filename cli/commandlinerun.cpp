@@ -442,12 +442,12 @@ std::unique_ptr<CliEnvironment> productionEnvironment(const CliRequest &request,
         ports.append(simulatedPortDescription());
         return ports;
     };
-    const SettingsLocation location =
+    const SettingsFiles files =
         request.settingsFile.isEmpty()
-            ? windowSettingsLocation(QFileInfo(programPath).absolutePath(),
-                                     QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-            : SettingsLocation{request.settingsFile, request.settingsFile};
-    environment->settings = readCliSettings(location, QLocale());
+            ? windowSettingsFiles(QFileInfo(programPath).absolutePath(),
+                                  QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            : SettingsFiles{request.settingsFile, {}, request.settingsFile};
+    environment->settings = readCliSettings(files, QLocale());
     return environment;
 }
 

@@ -3,10 +3,10 @@
 // dialogs that open where the user was, the question before unsaved changes are replaced or dropped,
 // and the port in use named and offered again at the next start.
 #include "app/configurationdocument.h"
-#include "app/inifile.h"
 #include "app/monitor.h"
 #include "app/recentfilesmenu.h"
 #include "app/tform1.h"
+#include "settings/inifile.h"
 #include "tests/support/fakeseams.h"
 #include "tests/support/simwindow.h"
 

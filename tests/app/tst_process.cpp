@@ -2,7 +2,7 @@
 // waits for the port choice, it closes as if the user had closed it and writes its settings file
 // beside the link, under the link's name. Installed in a folder the user cannot write, it keeps its
 // settings in the user's configuration folder.
-#include "app/inifile.h"
+#include "settings/inifile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The settings file read and written as Windows reads and writes INI files: a value in quotes, a key
 // written twice, and what writing a value back leaves of the lines a translator wrote.
-#include "app/inifile.h"
+#include "settings/inifile.h"
 
 #include <QTest>
 

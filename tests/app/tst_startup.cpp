@@ -1,9 +1,9 @@
 // Start-up and shutdown: branding by file name, the settings file, the first commands to the unit.
 #include "app/branding.h"
-#include "app/formsettings.h"
-#include "app/inifile.h"
 #include "app/monitor.h"
 #include "app/tform1.h"
+#include "settings/formsettings.h"
+#include "settings/inifile.h"
 #include "tests/support/fakeseams.h"
 #include "tests/support/unprivileged.h"
 

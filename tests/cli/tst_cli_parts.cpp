@@ -25,6 +25,7 @@ private slots:
     void diffNamesKeysAndRows();
     void diffForScripts();
     void settingsOfTheWindow();
+    void settingsOfAnInstalledProgram();
 };
 
 void TestCliParts::commandLinesAccepted_data() {
@@ -172,10 +173,10 @@ void TestCliParts::diffForScripts() {
 void TestCliParts::settingsOfTheWindow() {
     QTemporaryDir program, user;
     // Beside the programs while the window can save there.
-    SettingsLocation location = windowSettingsLocation(program.path(), user.path());
-    QCOMPARE(location.readPath, program.filePath("OXAset.ini"));
-    QCOMPARE(location.savePath, location.readPath);
-    QFile ini(location.readPath);
+    SettingsFiles location = windowSettingsFiles(program.path(), user.path());
+    QCOMPARE(location.read, program.filePath("OXAset.ini"));
+    QCOMPARE(location.save, location.read);
+    QFile ini(location.read);
     QVERIFY(ini.open(QIODevice::WriteOnly));
     ini.write("[codepage]\nname=\"cp1251\"\nName=1250\n[Form]\nWaitSer=0x10\n");
     ini.close();
@@ -196,13 +197,47 @@ void TestCliParts::settingsOfTheWindow() {
 
     // Where the window cannot save beside the program, it keeps its own file in the user's folder.
     QFile::setPermissions(program.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    location = windowSettingsLocation(program.path(), user.path());
+    location = windowSettingsFiles(program.path(), user.path());
     QFile::setPermissions(program.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (location.savePath == location.readPath && location.readPath == program.filePath("OXAset.ini"))
+    if (location.save == location.read && location.read == program.filePath("OXAset.ini"))
         QSKIP("the folder stays writable (run as root)");
-    QCOMPARE(location.savePath, user.filePath("OXAset/OXAset.ini"));
-    QCOMPARE(location.readPath, program.filePath("OXAset.ini"));
+    QCOMPARE(location.save, user.filePath("OXAset/OXAset.ini"));
+    QCOMPARE(location.read, program.filePath("OXAset.ini"));
+}
+
+// An installed program keeps its settings in the user's folder, also where it could write beside itself
+// (an administrator's run): the user's file is read first, the one beside the program for the rest.
+void TestCliParts::settingsOfAnInstalledProgram() {
+    QTemporaryDir prefix, user;
+    QVERIFY(QDir(prefix.path()).mkpath("bin") && QDir(prefix.path()).mkpath("share/man/man1"));
+    QFile page(prefix.filePath("share/man/man1/OXAset.1"));
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.close();
+    const QString beside = prefix.filePath("bin/OXAset.ini");
+    QFile besideFile(beside);
+    QVERIFY(besideFile.open(QIODevice::WriteOnly));
+    besideFile.write("[CodePage]\nName=1251\n[Form]\nWaitSer=90000\n");
+    besideFile.close();
+
+    SettingsFiles files = windowSettingsFiles(prefix.filePath("bin"), user.path());
+    QCOMPARE(files.read, beside);
+    QCOMPARE(files.save, user.filePath("OXAset/OXAset.ini"));
+    QCOMPARE(readCliSettings(files, QLocale(QLocale::English)).uploadPause, 60000);
+    QCOMPARE(readCliSettings(files, QLocale(QLocale::English)).backupFolder, user.filePath("OXAset/backups"));
+
+    QVERIFY(QDir(user.path()).mkpath("OXAset"));
+    QFile own(files.save);
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write("[Form]\nWaitSer=16\n");
+    own.close();
+    files = windowSettingsFiles(prefix.filePath("bin"), user.path());
+    QCOMPARE(files.read, user.filePath("OXAset/OXAset.ini"));
+    QCOMPARE(files.fallback, beside);
+    const CliSettings settings = readCliSettings(files, QLocale(QLocale::English));
+    QCOMPARE(settings.uploadPause, 16);                             // the user's own
+    QCOMPARE(settings.codePage.name(), QByteArray("windows-1251")); // beside the program
+    QVERIFY(settings.problems.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCliParts)

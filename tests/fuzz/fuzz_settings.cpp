@@ -3,7 +3,7 @@
 // other key of the file as it was read.
 #include "fuzzcheck.h"
 
-#include "app/inifile.h"
+#include "settings/inifile.h"
 
 #include <QByteArray>
 #include <QString>

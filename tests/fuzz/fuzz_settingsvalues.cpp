@@ -3,8 +3,8 @@
 // and every value that was changed is said once, and only such a value.
 #include "fuzzcheck.h"
 
-#include "app/formsettings.h"
-#include "app/inifile.h"
+#include "settings/formsettings.h"
+#include "settings/inifile.h"
 
 #include <QByteArray>
 #include <QList>

@@ -24,6 +24,13 @@ struct FormSettings {
     QStringList corrections; // one monitor line per value corrected
 };
 
+// The name of the code page the settings choose ([CodePage] Name); empty when they choose none.
+QString codePageSetting(const IniFile &ini);
+
+// The pause before each ASEND: step of an upload, [Form] WaitSer, held to 0..MaxUploadPauseMs (1000 ms
+// when the file gives none); a value corrected adds a sentence saying so to `corrections`.
+int readUploadPause(const IniFile &ini, QStringList &corrections);
+
 // `screens`: the available area of each screen, the primary one first (none: the position is kept).
 FormSettings readFormSettings(const IniFile &ini, const QSize &windowSize, const QList<QRect> &screens);
 

@@ -1,4 +1,4 @@
-#include "app/inifile.h"
+#include "settings/inifile.h"
 
 #include "params/regularfile.h"
 #include "params/safesave.h"

@@ -1,6 +1,6 @@
-#include "app/formsettings.h"
+#include "settings/formsettings.h"
 
-#include "app/inifile.h"
+#include "settings/inifile.h"
 
 #include <QCoreApplication>
 
@@ -43,6 +43,23 @@ QPoint placeOnScreen(const QPoint &wanted, const QSize &size, const QList<QRect>
     return primary.topLeft() + QPoint(x, y);
 }
 
+QString codePageSetting(const IniFile &ini) {
+    return ini.readString(QStringLiteral("CodePage"), QStringLiteral("Name"), QString());
+}
+
+int readUploadPause(const IniFile &ini, QStringList &corrections) {
+    const int pause = ini.readInteger(FormSection, QStringLiteral("WaitSer"), 1000);
+    if (pause > MaxUploadPauseMs)
+        corrections << tr("Settings: WaitSer=%1 is longer than %2 ms; uploads pause %2 ms before each ASEND: "
+                          "step.")
+                           .arg(pause)
+                           .arg(MaxUploadPauseMs);
+    else if (pause < 0)
+        corrections
+            << tr("Settings: WaitSer=%1 is below 0; uploads do not pause before ASEND: steps.").arg(pause);
+    return std::clamp(pause, 0, MaxUploadPauseMs);
+}
+
 FormSettings readFormSettings(const IniFile &ini, const QSize &windowSize, const QList<QRect> &screens) {
     FormSettings settings;
     const QPoint wanted(ini.readInteger(FormSection, QStringLiteral("Left"), DefaultOffset),
@@ -54,17 +71,7 @@ FormSettings readFormSettings(const IniFile &ini, const QSize &windowSize, const
                                     .arg(wanted.x())
                                     .arg(wanted.y());
 
-    const int pause = ini.readInteger(FormSection, QStringLiteral("WaitSer"), settings.uploadPause);
-    settings.uploadPause = std::clamp(pause, 0, MaxUploadPauseMs);
-    if (pause > MaxUploadPauseMs)
-        settings.corrections << tr("Settings: WaitSer=%1 is longer than %2 ms; uploads pause %2 ms before "
-                                   "each ASEND: step.")
-                                    .arg(pause)
-                                    .arg(MaxUploadPauseMs);
-    else if (pause < 0)
-        settings.corrections << tr("Settings: WaitSer=%1 is below 0; uploads do not pause before ASEND: "
-                                   "steps.")
-                                    .arg(pause);
+    settings.uploadPause = readUploadPause(ini, settings.corrections);
 
     settings.serviceButtons = ini.readBool(FormSection, QStringLiteral("Inicializace"), false);
     settings.port = ini.readString(FormSection, QStringLiteral("Port"), QString());

@@ -1,4 +1,6 @@
-#include "params/settingsfiles.h"
+#include "settings/settingsfiles.h"
+
+#include "settings/inifile.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,10 +39,38 @@ SettingsFiles settingsFilesFor(const QString &executablePath, const QString &use
     const QFileInfo exe(executablePath);
     const QString fileName = exe.completeBaseName() + QStringLiteral(".ini");
     const QString beside = exe.absoluteDir().filePath(fileName);
-    if (userFolder.isEmpty() || canSaveAs(beside))
-        return {beside, beside};
+    if (userFolder.isEmpty() || (!isInstalledProgram(executablePath) && canSaveAs(beside)))
+        return {beside, {}, beside};
     const QString own = QDir(userFolder).filePath(QStringLiteral("OXAset/") + fileName);
-    return {QFileInfo::exists(own) ? own : beside, own};
+    if (!QFileInfo::exists(own))
+        return {beside, {}, own};
+    return {own, beside, own};
+}
+
+bool isInstalledProgram(const QString &executablePath) {
+    const QFileInfo exe(executablePath);
+    if (exe.absoluteDir().dirName() != QLatin1String("bin"))
+        return false;
+    const QDir manuals(exe.absoluteDir().filePath(QStringLiteral("../share/man/man1")));
+    const QString page = exe.fileName() + QStringLiteral(".1");
+    return manuals.exists(page) || manuals.exists(page + QStringLiteral(".gz"));
+}
+
+bool loadSettings(IniFile &ini, const SettingsFiles &files, QString *error) {
+    if (!ini.load(files.read, error))
+        return false;
+    if (files.fallback.isEmpty())
+        return true;
+    // The file beside the program fills in what the user's own file does not give; one that cannot be
+    // read gives nothing.
+    IniFile beside;
+    if (!beside.load(files.fallback))
+        return true;
+    for (const QString &section : beside.sections())
+        for (const QString &key : beside.keys(section))
+            if (!ini.hasKey(section, key))
+                ini.writeString(section, key, beside.readString(section, key, {}));
+    return true;
 }
 
 SettingsFiles settingsFilesFor(const QString &executablePath) {
