@@ -1,6 +1,6 @@
 #include "app/executablepath.h"
+#include "app/mainwindow.h"
 #include "app/productionseams.h"
-#include "app/tform1.h"
 #include "device/serialline.h"
 #include "sim/simulatedport.h"
 
@@ -111,11 +111,11 @@ int main(int argc, char *argv[]) {
     // An adapter plugged in while the port choice is open appears in it.
     dialogs.setPortLister([&line] { return line.availablePorts(); });
 
-    oxa::TForm1 form({&line, &pause, &errors, &dialogs},
-                     oxa::invokedExecutablePath(argc > 0 ? argv[0] : nullptr));
+    oxa::MainWindow form({&line, &pause, &errors, &dialogs},
+                         oxa::invokedExecutablePath(argc > 0 ? argv[0] : nullptr));
     dialogs.setParent(&form);
     errors.setParent(&form);
-    QObject::connect(&form, &oxa::TForm1::portPreferenceRead, &line, &oxa::SerialLine::setPreferredPort);
+    QObject::connect(&form, &oxa::MainWindow::portPreferenceRead, &line, &oxa::SerialLine::setPreferredPort);
 #ifdef Q_OS_UNIX
     closeOnTerminationSignals(&form);
 #endif

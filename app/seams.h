@@ -38,7 +38,7 @@ public:
 
 class PortLayer;
 
-// Everything TForm1 needs from outside; the window owns none of it.
+// Everything MainWindow needs from outside; the window owns none of it.
 struct Seams {
     PortLayer *port = nullptr;
     Pause *pause = nullptr;

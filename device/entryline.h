@@ -12,7 +12,7 @@ namespace oxa {
 enum class EntryTarget {
     KeyBox,    // ADMIN1..7, ABUTTON1..7, BBUTTON1..7, ALARMON, ALARMOFF: the edit box of that name
     Version,   // "VER": the tone boxes and status panel 4
-    Parameter, // PAROXA, PARRL1, PARRL2, PARKEY: stored, then DecodeParameters
+    Parameter, // PAROXA, PARRL1, PARRL2, PARKEY: stored, then decodeSettings
     GridRow,   // any other name: a phone-book row
 };
 EntryTarget classifyEntryName(QByteArrayView name);

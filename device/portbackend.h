@@ -16,8 +16,9 @@ public:
     virtual bool open(QString *error) = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // Hands bytes to the line; they go out in the background, in order.
-    virtual void write(const QByteArray &bytes) = 0;
+    // Hands bytes to the line; they go out in the background, in order. False (with `error`) when the
+    // driver does not take them all.
+    virtual bool write(const QByteArray &bytes, QString *error) = 0;
     virtual QByteArray readAll() = 0;
     // Bytes handed to the line but not yet sent.
     virtual qint64 bytesToWrite() const = 0;

@@ -3,16 +3,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <stdexcept>
 
 namespace oxa {
-
-// A send or open that failed. Handlers let it end their work and hand the text to the error report.
-class PortError : public std::runtime_error {
-public:
-    explicit PortError(const QString &message) : std::runtime_error(message.toStdString()) {}
-    QString text() const { return QString::fromStdString(what()); }
-};
 
 // What the program needs of the serial line: the seam between the window and the port.
 // Every call is made from the UI thread.
@@ -24,10 +16,11 @@ public:
 
     using QObject::QObject;
 
-    // Queues every byte of `bytes`, opening the port first when it is not open.
-    // Throws PortError when the port cannot be opened or the bytes do not fit into the free output
-    // space; then nothing of them is queued.
-    virtual void send(const QByteArray &bytes) = 0;
+    // Queues every byte of `bytes`, opening the port first when it is not open. False when the port
+    // cannot be opened or the bytes do not fit into the free output space: then nothing of them is
+    // queued, and errorString() says why in words for the user.
+    virtual bool send(const QByteArray &bytes) = 0;
+    QString errorString() const { return m_errorString; }
 
     // Received bytes waiting to be read.
     virtual int bytesAvailable() const = 0;
@@ -48,6 +41,13 @@ public:
 
     virtual void close() = 0;
 
+protected:
+    // Records why a send failed; returns false for the send to return.
+    bool refuse(const QString &why) {
+        m_errorString = why;
+        return false;
+    }
+
 signals:
     // Received bytes wait; `count` is how many.
     void dataAvailable(int count);
@@ -57,6 +57,9 @@ signals:
     void lost(const QString &message);
     // A port was opened: its name as the user chose or typed it, and what it is (empty when unknown).
     void opened(const QString &name, const QString &description);
+
+private:
+    QString m_errorString;
 };
 
 } // namespace oxa

@@ -92,8 +92,12 @@ bool QtSerialBackend::isOpen() const {
     return m_port.isOpen();
 }
 
-void QtSerialBackend::write(const QByteArray &bytes) {
-    m_port.write(bytes);
+bool QtSerialBackend::write(const QByteArray &bytes, QString *error) {
+    if (m_port.write(bytes) == bytes.size())
+        return true;
+    if (error)
+        *error = m_port.errorString();
+    return false;
 }
 
 QByteArray QtSerialBackend::readAll() {

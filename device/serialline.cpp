@@ -39,10 +39,10 @@ void SerialLine::addExtraPort(const PortEntry &entry, BackendFactory factory) {
     m_extra.append({entry, std::move(factory)});
 }
 
-void SerialLine::openChosenPort() {
+bool SerialLine::openChosenPort() {
     const std::optional<QString> chosen = m_chooser ? m_chooser(availablePorts(), m_preferred) : std::nullopt;
     if (!chosen || chosen->trimmed().isEmpty())
-        throw PortError(tr("No serial port was chosen; nothing was sent."));
+        return refuse(tr("No serial port was chosen; nothing was sent."));
 
     const QString name = chosen->trimmed();
     std::unique_ptr<PortBackend> backend;
@@ -54,7 +54,7 @@ void SerialLine::openChosenPort() {
 
     QString error;
     if (!backend->open(&error))
-        throw PortError(tr("The serial port %1 cannot be opened: %2").arg(name, error));
+        return refuse(tr("The serial port %1 cannot be opened: %2").arg(name, error));
 
     connect(backend.get(), &PortBackend::readyRead, this, &SerialLine::onReadyRead);
     connect(backend.get(), &PortBackend::failed, this, &SerialLine::onFailed);
@@ -70,16 +70,20 @@ void SerialLine::openChosenPort() {
         if (entry.name == name)
             description = entry.description;
     emit opened(name, description);
+    return true;
 }
 
-void SerialLine::send(const QByteArray &bytes) {
-    if (!m_backend)
-        openChosenPort();
+bool SerialLine::send(const QByteArray &bytes) {
+    if (!m_backend && !openChosenPort())
+        return false;
     if (bytes.size() > freeOutputSpace())
-        throw PortError(tr("The output queue has room for %1 bytes; %2 bytes were not sent.")
-                            .arg(freeOutputSpace())
-                            .arg(bytes.size()));
-    m_backend->write(bytes);
+        return refuse(tr("The output queue has room for %1 bytes; %2 bytes were not sent.")
+                          .arg(freeOutputSpace())
+                          .arg(bytes.size()));
+    QString error;
+    if (!m_backend->write(bytes, &error))
+        return refuse(tr("Nothing was sent to %1: %2").arg(m_portName, error));
+    return true;
 }
 
 int SerialLine::bytesAvailable() const {

@@ -33,7 +33,7 @@ public:
     explicit SerialLine(PortChooser chooser, QObject *parent = nullptr);
     ~SerialLine() override;
 
-    void send(const QByteArray &bytes) override;
+    bool send(const QByteArray &bytes) override;
     int bytesAvailable() const override;
     char readChar() override;
     int freeOutputSpace() const override;
@@ -57,7 +57,7 @@ public:
     static QList<PortEntry> systemPorts();
 
 private:
-    void openChosenPort();
+    bool openChosenPort();
     void onReadyRead();
     void onFailed(const QString &message);
 

@@ -61,29 +61,35 @@ UnitSession::~UnitSession() = default;
 
 // --- Sending, pauses and receiving
 
-void UnitSession::send(const QByteArray &bytes) {
-    try {
-        m_port.send(bytes);
-    } catch (const PortError &error) {
+QString UnitSession::trySend(const QByteArray &bytes) {
+    if (!m_port.send(bytes)) {
+        const QString error = m_port.errorString();
         // A read whose next command cannot go out has ended; the refused send is the one message.
         if (!m_read.underway())
-            throw;
-        endReadQuietly(error.text());
-        throw PortError(error.text() + QLatin1Char(' ') +
-                        tr("The read of the unit stopped there; read it again (Load) when the line works."));
+            return error;
+        endReadQuietly(error);
+        return error + QLatin1Char(' ') +
+               tr("The read of the unit stopped there; read it again (Load) when the line works.");
     }
     m_epochs.commandSent();
+    return {};
+}
+
+bool UnitSession::send(const QByteArray &bytes, const std::function<void()> &undo) {
+    const QString error = trySend(bytes);
+    if (error.isEmpty())
+        return true;
+    if (undo)
+        undo();
+    fail(error);
+    return false;
 }
 
 void UnitSession::pauseThen(int milliseconds, std::function<void()> then) {
     m_paused = true;
     m_pauses.after(milliseconds, [this, then = std::move(then)] {
         m_paused = false;
-        try {
-            then();
-        } catch (const PortError &error) {
-            fail(error.text());
-        }
+        then();
         process();
     });
 }
@@ -125,34 +131,30 @@ void UnitSession::process() {
     m_processing = true;
     const bool busyBefore = longOperationRunning();
     while (!m_paused) {
-        try {
-            if (!m_waitingActions.empty()) {
-                const std::function<void()> action = std::move(m_waitingActions.front());
-                m_waitingActions.pop_front();
-                action();
-                continue;
-            }
-            if (m_received.empty())
-                break;
-            const Received item = std::move(m_received.front());
-            m_received.pop_front();
-            switch (item.kind) {
-            case Received::Kind::Prompt:
-                if (m_upload.waiting)
-                    sendUploadData();
-                break;
-            case Received::Kind::CutNote:
-                emit note(
-                    tr("The unit sent a line longer than %1 bytes; it is cut there and the rest of it is "
-                       "not kept.")
-                        .arg(LineReader::MaxLineLength));
-                break;
-            case Received::Kind::Line:
-                processLine(item.line, item.epoch, item.cut);
-                break;
-            }
-        } catch (const PortError &error) {
-            fail(error.text());
+        if (!m_waitingActions.empty()) {
+            const std::function<void()> action = std::move(m_waitingActions.front());
+            m_waitingActions.pop_front();
+            action();
+            continue;
+        }
+        if (m_received.empty())
+            break;
+        const Received item = std::move(m_received.front());
+        m_received.pop_front();
+        switch (item.kind) {
+        case Received::Kind::Prompt:
+            if (m_upload.waiting)
+                sendUploadData();
+            break;
+        case Received::Kind::CutNote:
+            emit note(
+                tr("The unit sent a line longer than %1 bytes; it is cut there and the rest of it is not "
+                   "kept.")
+                    .arg(LineReader::MaxLineLength));
+            break;
+        case Received::Kind::Line:
+            processLine(item.line, item.epoch, item.cut);
+            break;
         }
     }
     m_processing = false;
@@ -192,14 +194,16 @@ void UnitSession::processLine(const QByteArray &line, quint64 epoch, bool cut) {
         break;
     case ReplyKind::Telit:
         setMode(UnitMode::Programming);
-        send(at::operatorName());
+        if (!send(at::operatorName()))
+            return;
         prepareRead();
         break;
     case ReplyKind::SledReport:
         reactToScriptStopped();
         break;
     case ReplyKind::AsendDone:
-        send(at::attention());
+        if (!send(at::attention()))
+            return;
         m_upload.asendPending = false;
         break;
     case ReplyKind::Creg:
@@ -261,8 +265,8 @@ void UnitSession::reactToOk(const QByteArray &, quint64 epoch) {
                     break;
                 prepareRead();
                 pauseThen(200, [this] {
-                    send(at::operatorName());
-                    startReadChain();
+                    if (send(at::operatorName()))
+                        startReadChain();
                 });
                 break;
             case OkAction::AdvanceUpload:
@@ -272,7 +276,8 @@ void UnitSession::reactToOk(const QByteArray &, quint64 epoch) {
                 m_ate0Sent = false;
                 pauseThen(200, [this] {
                     emit note(QStringLiteral("----------------------2"));
-                    send(at::operatorName());
+                    if (!send(at::operatorName()))
+                        return;
                     startReadChain();
                     emit note(QStringLiteral(">AT#SPN"));
                 });
@@ -307,7 +312,8 @@ void UnitSession::reactToRefusal(const QByteArray &line, quint64 epoch) {
 void UnitSession::reactToStopReport(const QByteArray &) {
     setMode(UnitMode::Programming);
     emit note(QStringLiteral("----------------------1"));
-    send(at::echoOff());
+    if (!send(at::echoOff()))
+        return;
     emit note(QStringLiteral(">ATE0"));
     m_ate0Sent = true;
     emit note(QStringLiteral("ATE0=-1"));
@@ -319,7 +325,8 @@ void UnitSession::reactToStopReport(const QByteArray &) {
 void UnitSession::reactToScriptStopped() {
     setMode(UnitMode::Programming);
     pauseThen(1000, [this] {
-        send(at::echoOffOperatorName());
+        if (!send(at::echoOffOperatorName()))
+            return;
         startReadChain();
         m_ate0Sent = false;
     });
@@ -347,12 +354,8 @@ void UnitSession::setMode(UnitMode mode) {
 // --- Operations
 
 bool UnitSession::start() {
-    try {
-        send(at::echoOff());
-    } catch (const PortError &error) {
-        fail(error.text());
+    if (!send(at::echoOff()))
         return false;
-    }
     pauseThen(200, [this] { send(at::identify()); });
     return true;
 }
@@ -381,14 +384,12 @@ void UnitSession::read() {
     whenFree([this] {
         if (m_mode == UnitMode::Waiting) {
             // Whether the module takes commands: "Telit" then starts a read.
-            send(at::identify());
-            setMode(UnitMode::Running);
+            if (send(at::identify()))
+                setMode(UnitMode::Running);
             return;
         }
-        if (m_mode == UnitMode::Programming) {
-            send(at::operatorName());
+        if (m_mode == UnitMode::Programming && send(at::operatorName()))
             prepareRead();
-        }
     });
 }
 
@@ -482,8 +483,8 @@ void UnitSession::takeOperator(const QByteArray &line) {
         return;
     pauseThen(200, [this] {
         const bool asksSize = m_port.portNumber() != 0 && m_port.dtr();
-        if (asksSize)
-            send(at::phoneBookRange());
+        if (asksSize && !send(at::phoneBookRange()))
+            return;
         m_read.operatorShown(asksSize);
         if (!asksSize)
             readEndedWithoutListing();
@@ -514,7 +515,8 @@ void UnitSession::takeSimSize(const QByteArray &line) {
             readEndedWithoutListing();
             return;
         }
-        send(at::readEntries(sim.size));
+        if (!send(at::readEntries(sim.size)))
+            return;
         // The size query's own "OK" is still to come, then the listing's.
         m_read.listingAsked(sim, 2);
         m_readEpoch = m_epochs.commandsSent() - 1;

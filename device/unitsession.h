@@ -191,7 +191,11 @@ private:
     };
 
     // Sending; a refused send during a read ends that read.
-    void send(const QByteArray &bytes);
+    // Sends a command. When the port refuses it, `undo` (if any) puts back what the caller began, and the
+    // refusal is the one message; false then, and the caller goes no further.
+    bool send(const QByteArray &bytes, const std::function<void()> &undo = {});
+    // The same without the message: why the bytes did not go out, empty when they did.
+    QString trySend(const QByteArray &bytes);
     // Runs `then` after `milliseconds`; meanwhile received items and asked operations wait.
     void pauseThen(int milliseconds, std::function<void()> then);
     // Runs `action` now, or once the pause under way is over.

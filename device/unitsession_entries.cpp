@@ -26,9 +26,8 @@ bool UnitSession::maySendChange(const std::optional<QByteArray> &node) {
 
 void UnitSession::writeEntry(const QByteArray &command, const std::optional<QByteArray> &addressedNode) {
     whenFree([this, command, addressedNode] {
-        if (!maySendChange(addressedNode))
+        if (!maySendChange(addressedNode) || !send(command))
             return;
-        send(command);
         awaitChangeReply();
     });
 }
@@ -49,9 +48,8 @@ void UnitSession::deleteEntry(const std::optional<QByteArray> &node) {
                    "then delete."));
             return;
         }
-        if (!mayAddress(*node))
+        if (!mayAddress(*node) || !send(deleteEntryCommand(nodeIndex(*node))))
             return;
-        send(deleteEntryCommand(nodeIndex(*node)));
         awaitChangeReply();
     });
 }
@@ -65,19 +63,16 @@ bool UnitSession::switchDetect(bool on) {
     whenFree([this, on, entry, addressesIndex] {
         // Switching off with no entry known has no index to delete; the read below shows what the SIM holds.
         if (on || addressesIndex) {
-            try {
-                send(detectBoxCommand(on, entry));
-            } catch (const PortError &) {
-                emit detectRestored(!on);
-                throw;
-            }
+            if (!send(detectBoxCommand(on, entry), [this, on] { emit detectRestored(!on); }))
+                return;
             // Its own reply says whether the unit took it; the read below starts whatever that reply is.
             m_detectChangePending = true;
             m_detectBoxBefore = !on;
             m_entryTimeout->start();
         }
         pauseThen(500, [this] {
-            send(at::operatorName());
+            if (!send(at::operatorName()))
+                return;
             startReadChain();
             emit started(UnitOperation::Read);
         });

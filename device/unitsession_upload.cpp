@@ -103,12 +103,8 @@ void UnitSession::runUploadStep() {
             return; // stopped during the pause (the line was lost): said already
         emit note(m_codePage.decode(command.logText()));
         m_upload.promptExpected = step.sendsFile();
-        try {
-            send(command.line);
-        } catch (...) {
-            endUpload();
-            throw;
-        }
+        if (!send(command.line, [this] { endUpload(); }))
+            return;
         m_upload.stepSent = true;
         if (asend)
             m_upload.asendPending = true;
@@ -167,12 +163,8 @@ void UnitSession::sendUploadPieces(QList<QByteArray> pieces, int next, int idleW
     }
     if (next > 0)
         emit note(QStringLiteral("flush buffer"));
-    try {
-        send(pieces[next]);
-    } catch (...) {
-        endUpload();
-        throw;
-    }
+    if (!send(pieces[next], [this] { endUpload(); }))
+        return;
     sendUploadPieces(pieces, next + 1, 0, m_port.freeOutputSpace());
 }
 

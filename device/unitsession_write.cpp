@@ -50,13 +50,11 @@ void UnitSession::writeWhole(const QList<QByteArray> &keyValues, const QList<Wri
         m_readBackPending = false;
         const WriteAction start = m_write->start();
         emit started(UnitOperation::WholeWrite);
-        try {
-            send(start.command);
-        } catch (const PortError &) {
-            m_write.reset();
-            emit stopped(UnitOperation::WholeWrite);
-            throw;
-        }
+        if (!send(start.command, [this] {
+                m_write.reset();
+                emit stopped(UnitOperation::WholeWrite);
+            }))
+            return;
         m_writeCommandEpoch = m_epochs.commandsSent();
         // From the first command on, the unit's SIM is no longer the one last read.
         m_configuration.markListingStale(tr("a write to the unit did not finish"));
@@ -92,7 +90,8 @@ void UnitSession::advanceWrite() {
         emit stopped(UnitOperation::WholeWrite);
         prepareRead();
         if (m_port.portNumber() != 0) {
-            send(action.command);
+            if (!send(action.command))
+                return;
             // The read-back: its listing's "OK" is the only final reply still to come.
             const SimGeometry sim =
                 m_configuration.listing() ? m_configuration.listing()->sim : SimGeometry{simSize};
@@ -244,12 +243,8 @@ void UnitSession::writeChanges(const QList<QByteArray> &keyValues, const QList<W
         }
         emit note(tr("Writing the changes only: the unit is read first."));
         // The unit may have changed since it was last read: what differs is found from a fresh listing.
-        try {
-            send(at::operatorName());
-        } catch (const PortError &) {
-            endChangeWrite();
-            throw;
-        }
+        if (!send(at::operatorName(), [this] { endChangeWrite(); }))
+            return;
         startReadChain();
     });
 }
@@ -296,7 +291,8 @@ void UnitSession::sendNextChange() {
         write.phase = ChangeWrite::Phase::ReadingBack;
         const SimGeometry sim = write.sim;
         startReadChain();
-        send(at::readEntries(sim.size));
+        if (!send(at::readEntries(sim.size)))
+            return;
         m_read.listingAsked(sim, 1);
         m_readEpoch = m_epochs.commandsSent();
         return;
@@ -338,10 +334,8 @@ void UnitSession::endChangeWrite() {
 
 // One command of a write: its answer is awaited from now, for as long as the write time-out allows.
 void UnitSession::sendWriteCommand(const QByteArray &command) {
-    try {
-        send(command);
-    } catch (const PortError &error) {
-        failWrite(error.text());
+    if (const QString refused = trySend(command); !refused.isEmpty()) {
+        failWrite(refused);
         return;
     }
     m_writeCommandEpoch = m_epochs.commandsSent();

@@ -31,9 +31,10 @@ void SimulatedPort::close() {
     m_host->setDtr(false);
 }
 
-void SimulatedPort::write(const QByteArray &bytes) {
+bool SimulatedPort::write(const QByteArray &bytes, QString *) {
     if (m_open && !bytes.isEmpty())
         m_host->send(bytes);
+    return true;
 }
 
 QByteArray SimulatedPort::readAll() {

@@ -18,7 +18,7 @@ public:
     bool open(QString *error) override;
     void close() override;
     bool isOpen() const override { return m_open; }
-    void write(const QByteArray &bytes) override;
+    bool write(const QByteArray &bytes, QString *error) override;
     QByteArray readAll() override;
     qint64 bytesToWrite() const override;
     bool setDtr(bool raised) override;

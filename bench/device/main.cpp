@@ -4,9 +4,9 @@
 // asked for. In the same run, the same SIM is read by a peer nobody here wrote, gammu (a generic AT
 // phone-book client), over oxasim --line-rate as well. Prints the median of several runs as ROW lines;
 // asserts nothing.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
 #include "app/productionseams.h"
-#include "app/tform1.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/countingport.h"
 #include "bench/support/oxasimprocess.h"
@@ -153,7 +153,7 @@ int main(int argc, char *argv[]) {
         return dialogs.choosePort(ports, preselect);
     });
     CountingPort port(line);
-    TForm1 form({&port, &pause, &errors, &dialogs}, folder.filePath(QStringLiteral("OXAset")));
+    MainWindow form({&port, &pause, &errors, &dialogs}, folder.filePath(QStringLiteral("OXAset")));
     form.start();
     form.show();
     // The start-up's identification, and the running script's first status lines.

@@ -3,9 +3,9 @@
 // pauses and the monitor page on screen. Clicks are handled only by the main event loop outside a
 // handler (a handler's pauses let no user input through), so the figure is the longest stretch in which
 // a timer of that loop did not get to run: the longest a click would have waited. Asserts nothing.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
 #include "app/productionseams.h"
-#include "app/tform1.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/replayport.h"
 
@@ -50,7 +50,7 @@ int main(int argc, char *argv[]) {
     EventLoopPause pause;
     PrintedErrors errors;
     FixedPortDialogs dialogs;
-    TForm1 form({&port, &pause, &errors, &dialogs}, folder.filePath(QStringLiteral("OXAset")));
+    MainWindow form({&port, &pause, &errors, &dialogs}, folder.filePath(QStringLiteral("OXAset")));
     form.start();
     form.show();
     bringIntoView(form.ctl<QWidget>("Monitor"));

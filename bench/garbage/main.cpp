@@ -4,8 +4,8 @@
 // page out of sight (lines wait for it), once with it on screen (lines go into the view and out of it
 // again). What counts is the resident memory of the whole program, the most it reached, against
 // 200 MB. Asserts nothing.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/replayport.h"
 

@@ -1,8 +1,8 @@
 // Logs 100,000 time-stamped lines on the monitor page, in view, and prints what the last 1,000
 // lines cost against the first 1,000, and how much memory the log took. The event loop turns after
 // every 20 lines, as it does between pieces of a read. Asserts nothing.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/replayport.h"
 
@@ -34,7 +34,7 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ReplayWindow window;
-    TForm1 &form = window.form;
+    MainWindow &form = window.form;
     bringIntoView(form.ctl<QWidget>("Monitor"));
     QCoreApplication::processEvents();
 

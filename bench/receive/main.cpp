@@ -3,7 +3,7 @@
 // monitor. The bytes come in pieces as a serial port announces them and the event loop turns after
 // each, so repaints and deferred work count too. Pauses are recorded, not waited: only the program's
 // own work is timed. Compared with the line's 11,520 bytes a second; asserts nothing.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/replayport.h"
 #include "bench/support/simcontent.h"
@@ -29,7 +29,7 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ReplayWindow window;
-    TForm1 &form = window.form;
+    MainWindow &form = window.form;
     ReplayPort &port = window.port;
     const PrintedErrors &errors = window.errors;
     QCoreApplication::processEvents();

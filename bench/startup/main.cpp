@@ -3,8 +3,8 @@
 // does what the program's main does (the same seams, the simulated unit in the port list, start-up,
 // show), except that the port choice is answered by oxasim's pseudo-terminal instead of a person.
 // Both read the same monotonic clock. Asserts nothing.
+#include "app/mainwindow.h"
 #include "app/productionseams.h"
-#include "app/tform1.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/oxasimprocess.h"
 #include "device/serialline.h"
@@ -64,9 +64,9 @@ int child(int argc, char *argv[], const QString &slave, const QString &executabl
     line.addExtraPort(
         {QString::fromLatin1(sim::SimulatedPortName), QObject::tr("a unit simulated in this program")},
         [](const QString &) { return sim::createSimulatedPort(); });
-    TForm1 form({&line, &pause, &errors, &dialogs}, executablePath);
+    MainWindow form({&line, &pause, &errors, &dialogs}, executablePath);
     errors.setParent(&form);
-    QObject::connect(&form, &TForm1::portPreferenceRead, &line, &SerialLine::setPreferredPort);
+    QObject::connect(&form, &MainWindow::portPreferenceRead, &line, &SerialLine::setPreferredPort);
     FirstPaint paint;
     form.installEventFilter(&paint);
     form.start();

@@ -14,8 +14,9 @@ void CountingPort::resetCounts() {
     m_clock.start();
 }
 
-void CountingPort::send(const QByteArray &bytes) {
-    m_line.send(bytes);
+bool CountingPort::send(const QByteArray &bytes) {
+    if (!m_line.send(bytes))
+        return refuse(m_line.errorString());
     sentBytes += bytes.size();
     const qint64 now = m_clock.nsecsElapsed();
     if (m_sentAt >= 0 && m_replyAt > m_sentAt) {
@@ -23,6 +24,7 @@ void CountingPort::send(const QByteArray &bytes) {
         turnaroundNs += now - m_replyAt;
     }
     m_sentAt = now;
+    return true;
 }
 
 char CountingPort::readChar() {

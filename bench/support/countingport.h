@@ -13,7 +13,7 @@ class CountingPort : public PortLayer {
 public:
     explicit CountingPort(PortLayer &line, QObject *parent = nullptr);
 
-    void send(const QByteArray &bytes) override;
+    bool send(const QByteArray &bytes) override;
     int bytesAvailable() const override { return m_line.bytesAvailable(); }
     char readChar() override;
     int freeOutputSpace() const override { return m_line.freeOutputSpace(); }

@@ -2,9 +2,10 @@
 
 namespace oxa::bench {
 
-void ReplayPort::send(const QByteArray &bytes) {
+bool ReplayPort::send(const QByteArray &bytes) {
     m_open = true;
     sentBytes += bytes.size();
+    return true;
 }
 
 char ReplayPort::readChar() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "bench/support/benchsupport.h"
 #include "device/portlayer.h"
 
@@ -16,7 +16,7 @@ class ReplayPort : public PortLayer {
 public:
     using PortLayer::PortLayer;
 
-    void send(const QByteArray &bytes) override;
+    bool send(const QByteArray &bytes) override;
     int bytesAvailable() const override { return int(m_input.size() - m_readPos); }
     char readChar() override;
     int freeOutputSpace() const override { return OutputQueueSize; }
@@ -50,7 +50,7 @@ struct ReplayWindow {
     RecordingPause pause;
     PrintedErrors errors;
     FixedPortDialogs dialogs;
-    TForm1 form;
+    MainWindow form;
 };
 
 } // namespace oxa::bench

@@ -4,7 +4,7 @@
 // same through the window: a whole listing of 250 tagged entries (buttons, keypad memories, codes) in
 // reverse order shown in the five trees. Nothing is asserted.
 #include "app/entrytreemodels.h"
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "bench/support/benchsupport.h"
 #include "bench/support/replayport.h"
 #include "memories/nodeorder.h"
@@ -97,7 +97,7 @@ double fillWindowTrees(int argc, char *argv[], int *nodes) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bench::ReplayWindow window;
-    TForm1 &form = window.form;
+    MainWindow &form = window.form;
     QCoreApplication::processEvents();
     const QList<TaggedEntry> entries = windowArrivals();
     Listing listing;

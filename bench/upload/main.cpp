@@ -4,9 +4,9 @@
 // the upload's fixed pauses. The plain file step's median goes into the ROW line. Asserts nothing.
 #include "bench/support/benchsupport.h"
 
+#include "app/mainwindow.h"
 #include "app/monitor.h"
 #include "app/productionseams.h"
-#include "app/tform1.h"
 #include "device/serialline.h"
 
 #include <QApplication>
@@ -117,7 +117,7 @@ int main(int argc, char *argv[]) {
     PrintedErrors errors;
     NoDialogs dialogs;
     SerialLine line([&](const QList<PortEntry> &, const QString &) { return std::optional<QString>(slave); });
-    TForm1 form({&line, &pause, &errors, &dialogs}, folder.filePath("OXAset"));
+    MainWindow form({&line, &pause, &errors, &dialogs}, folder.filePath("OXAset"));
     form.start();
     spin([] { return false; }, 1500); // the start-up's identification and operator name
 

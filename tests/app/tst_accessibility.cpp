@@ -2,7 +2,7 @@
 // one its AT-SPI bridge serves): every control of every page named by what it shows, texts that change
 // read as they stand, decorative pictures not presented as controls, and check boxes that act alike
 // however they are toggled.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "tests/support/fakeseams.h"
 
 #include <QAbstractButton>
@@ -47,7 +47,7 @@ struct Window {
     }
     QTemporaryDir folder;
     test::FakeSeams fakes;
-    TForm1 form;
+    MainWindow form;
 };
 
 QAccessibleInterface *accessible(QObject *object) {

@@ -1,8 +1,8 @@
 // Every text of the window stays readable in the Fusion style with a light, a dark and a high-contrast
 // palette: the fixed colours (white panels, the monitor's grey) carry their own text colour, everything
 // else follows the palette. With OXA_GRAB_DIR set, each palette's pages are saved there to look at.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "tests/support/fakeseams.h"
 
 #include <QAbstractButton>
@@ -159,7 +159,7 @@ void TestAppearance::everyTextIsReadable() {
     ThemeScope theme(QStringLiteral("Fusion"), palette);
     test::FakeSeams fakes;
     QTemporaryDir folder;
-    TForm1 form(fakes.seams(), folder.filePath("GSMQuend"));
+    MainWindow form(fakes.seams(), folder.filePath("GSMQuend"));
     form.start();
     form.show();
     form.log(QStringLiteral("[12:00:00]   +CSQ: 22,0"));

@@ -3,9 +3,9 @@
 // dialogs that open where the user was, the question before unsaved changes are replaced or dropped,
 // and the port in use named and offered again at the next start.
 #include "app/configurationdocument.h"
+#include "app/mainwindow.h"
 #include "app/monitor.h"
 #include "app/recentfilesmenu.h"
-#include "app/tform1.h"
 #include "settings/inifile.h"
 #include "tests/support/fakeseams.h"
 #include "tests/support/simwindow.h"
@@ -51,8 +51,8 @@ struct Desk {
         : dir(shared ? shared : &own), exeName(exe) {
         if (!settings.isEmpty())
             writeFile(dir->filePath(exe + ".ini"), settings);
-        form = std::make_unique<TForm1>(fakes.seams(), dir->filePath(exe));
-        spy = std::make_unique<QSignalSpy>(form.get(), &TForm1::portPreferenceRead);
+        form = std::make_unique<MainWindow>(fakes.seams(), dir->filePath(exe));
+        spy = std::make_unique<QSignalSpy>(form.get(), &MainWindow::portPreferenceRead);
         form->start();
         form->show();
         QApplication::setActiveWindow(form.get());
@@ -67,7 +67,7 @@ struct Desk {
     }
     // Stop, its handshake and an empty read, as the unit answers them: the unit takes commands.
     void stopUnit() {
-        form->StopOXAClick();
+        form->stopScript();
         for (const char *line : {"STOP\r\n", "OK\r\n", "[AT#SLED=1]=\r\n", "#SPN: Operator\r\n", "OK\r\n",
                                  "+CPBR: (1-250),40,18\r\n", "OK\r\n", "OK\r\n"})
             fakes.port.deliver(line);
@@ -76,7 +76,7 @@ struct Desk {
     }
     void load(const QString &file) {
         fakes.dialogs.openAnswers.enqueue(file);
-        form->LoadClick();
+        form->loadConfigurationFile();
     }
     // Lets the window finish what waits for the event loop (its title follows the changes so).
     QString title() {
@@ -99,7 +99,7 @@ struct Desk {
     QTemporaryDir *dir;
     QString exeName;
     test::FakeSeams fakes;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     std::unique_ptr<QSignalSpy> spy;
 };
 
@@ -259,7 +259,7 @@ void TestDesktop::titleNamesTheFileAndMarksChanges() {
     QCOMPARE(d.title(), "site1.oxa \u2014 " + program);
     admin->setText("+420123");
     d.fakes.dialogs.saveAnswers.enqueue(d.path("site2.oxa"));
-    d.form->SaveClick();
+    d.form->saveConfigurationFile();
     QCOMPARE(d.title(), "site2.oxa \u2014 " + program);
 }
 
@@ -274,11 +274,11 @@ void TestDesktop::fileDialogsOpenInTheFolderUsedLast() {
         QCOMPARE(d.fakes.dialogs.folders.last(), QString());
         d.fakes.dialogs.saveAnswers.enqueue(logs + "/traffic.mon");
         QDir().mkpath(logs);
-        d.form->SaveMonitorClick();
-        d.form->LoadClick(); // cancelled
+        d.form->saveMonitorLog();
+        d.form->loadConfigurationFile(); // cancelled
         QCOMPARE(d.fakes.dialogs.filters.last(), ConfigurationFilter);
         QCOMPARE(d.fakes.dialogs.folders.last(), sites);
-        d.form->SaveMonitorClick(); // cancelled
+        d.form->saveMonitorLog(); // cancelled
         QCOMPARE(d.fakes.dialogs.filters.last(), MonitorFilter);
         QCOMPARE(d.fakes.dialogs.folders.last(), logs);
         const auto ini = d.settingsAfterClose();
@@ -287,7 +287,7 @@ void TestDesktop::fileDialogsOpenInTheFolderUsedLast() {
     }
     Desk next({}, "OXAset", &shared);
     next.fakes.dialogs.saveAnswers.enqueue({});
-    next.form->SaveClick(); // cancelled
+    next.form->saveConfigurationFile(); // cancelled
     QCOMPARE(next.fakes.dialogs.folders.last(), sites);
 }
 
@@ -397,11 +397,11 @@ void TestDesktop::unsavedChangesAreAskedAboutOnce() {
         QCOMPARE(d.fakes.dialogs.openAnswers.isEmpty(), wentOn); // no file dialog after Cancel
         break;
     case Trigger::ReadUnit:
-        d.form->LoadOXAClick();
+        d.form->readUnit();
         wentOn = d.fakes.port.sentBytes() == "AT#SPN\r\n";
         break;
     case Trigger::StopUnit:
-        d.form->StopOXAClick();
+        d.form->stopScript();
         wentOn = d.fakes.port.dtr();
         break;
     }
@@ -437,9 +437,9 @@ void TestDesktop::everyKindOfChangeCounts() {
     else if (what == "row name")
         grid->model()->setData(grid->model()->index(0, 0), "Gate");
     else if (what == "row added")
-        d.form->LineInClick();
+        d.form->insertPhoneBookRow();
     else
-        d.form->LineDelClick();
+        d.form->deletePhoneBookRow();
     QVERIFY(d.form->document()->hasUnsavedChanges());
     QCOMPARE(d.title(), QString("site1.oxa* \u2014 OXAset"));
 }
@@ -455,7 +455,7 @@ void TestDesktop::readAndWriteLeaveNothingUnsaved() {
     w.form.ctl<QLineEdit>("ADMIN3")->setText("+420333");
     QVERIFY(w.form.document()->hasUnsavedChanges());
     w.dialogs.confirmAnswers.enqueue(true);
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     w.settle();
     QCOMPARE(w.errors.messages, QStringList{});
     QCOMPARE(w.form.ctl<QLineEdit>("ADMIN3")->text(), QString("+420333"));

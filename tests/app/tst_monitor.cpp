@@ -1,7 +1,7 @@
 // The monitor page and the receive side of the window: logged lines, Save Log, the receive
 // indicator, and data that arrives while a handler is busy.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "device/logclock.h"
 #include "params/codepagecodec.h"
 #include "tests/support/fakeseams.h"
@@ -28,7 +28,7 @@ struct Window {
     Window() : form(fakes.seams(), folder.filePath("OXAset")) { form.start(); }
     QTemporaryDir folder;
     test::FakeSeams fakes;
-    TForm1 form;
+    MainWindow form;
 };
 } // namespace
 
@@ -137,7 +137,7 @@ void TestMonitor::receiveIndicatorTogglesAndGoesDark() {
     QVERIFY2(timer->remainingTime() > 1500, qPrintable(QString::number(timer->remainingTime())));
     w.fakes.port.deliver("C");
     QVERIFY(!led->isHidden());
-    w.form.LedTimerTimer();
+    w.form.receiveIndicatorTimedOut();
     QVERIFY(led->isHidden());
     QVERIFY(!timer->isActive());
 }
@@ -169,7 +169,7 @@ void TestMonitor::receiveIndicatorShowsOnTheWindowBackground() {
     const QRgb lit = w.form.grab().toImage().pixel(place.center());
     QVERIFY2(qGreen(lit) > 150 && qRed(lit) < 100 && qBlue(lit) < 100, qPrintable(QColor(lit).name()));
 
-    w.form.LedTimerTimer();
+    w.form.receiveIndicatorTimedOut();
     QVERIFY(showsBackgroundAt(w.form.grab().toImage(), place));
 }
 

@@ -1,7 +1,7 @@
 // The serial line: port choice on first use, a bounded output queue, DTR, a lost port, and one run
 // over a real pseudo-terminal with Qt SerialPort.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "device/portfailure.h"
 #include "device/qtserialbackend.h"
 #include "device/serialline.h"
@@ -39,7 +39,10 @@ public:
     }
     void close() override { opened = false; }
     bool isOpen() const override { return opened; }
-    void write(const QByteArray &bytes) override { pending += bytes; }
+    bool write(const QByteArray &bytes, QString *) override {
+        pending += bytes;
+        return true;
+    }
     QByteArray readAll() override { return std::exchange(incoming, {}); }
     qint64 bytesToWrite() const override { return pending.size(); }
     bool setDtr(bool raised) override {
@@ -136,9 +139,10 @@ void TestSerialLine::cancelledOrFailedOpenSendsNothing() {
     if (cancel)
         l.answer = std::nullopt;
     l.failOpen = !cancel;
-    QVERIFY_THROWS_EXCEPTION(PortError, l.line.send("ATE0\r\n"));
+    QVERIFY(!l.line.send("ATE0\r\n"));
+    QVERIFY(!l.line.errorString().isEmpty());
     QCOMPARE(l.line.portNumber(), 0);
-    QVERIFY_THROWS_EXCEPTION(PortError, l.line.send("ATE0\r\n"));
+    QVERIFY(!l.line.send("ATE0\r\n"));
     QCOMPARE(l.asked, 2); // each send asks again
     l.answer = QStringLiteral("/dev/ttyUSB0");
     l.failOpen = false;
@@ -150,12 +154,8 @@ void TestSerialLine::textLargerThanFreeSpaceIsRefusedWhole() {
     Line l;
     l.line.send(QByteArray(63990, 'a'));
     QCOMPARE(l.line.freeOutputSpace(), 10);
-    try {
-        l.line.send(QByteArray(11, 'b'));
-        QFAIL("an over-long text was accepted");
-    } catch (const PortError &error) {
-        QVERIFY(error.text().contains("11"));
-    }
+    QVERIFY2(!l.line.send(QByteArray(11, 'b')), "an over-long text was accepted");
+    QVERIFY(l.line.errorString().contains("11"));
     QCOMPARE(l.lastBackend->pending.size(), 63990);
     l.line.send(QByteArray(10, 'c'));
     QCOMPARE(l.line.freeOutputSpace(), 0);
@@ -245,7 +245,7 @@ void TestSerialLine::startupBytesReachARealPseudoTerminal() {
     SerialLine line([&dialogs](const QList<PortEntry> &ports, const QString &preselect) {
         return dialogs.choosePort(ports, preselect);
     });
-    TForm1 form({&line, &pause, &errors, &dialogs}, folder.filePath("OXAset"));
+    MainWindow form({&line, &pause, &errors, &dialogs}, folder.filePath("OXAset"));
     form.start();
     QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join('\n')));
 
@@ -316,11 +316,8 @@ void TestSerialLine::realPortsThatCannotBeOpenedSayWhy() {
     SerialLine line(
         [&name](const QList<PortEntry> &, const QString &) { return std::optional<QString>(name); });
     QString message;
-    try {
-        line.send("AT\r\n");
-    } catch (const PortError &error) {
-        message = error.text();
-    }
+    if (!line.send("AT\r\n"))
+        message = line.errorString();
     holder.close();
 #ifdef Q_OS_UNIX
     if (master >= 0)

@@ -1,7 +1,7 @@
 // Start-up and shutdown: branding by file name, the settings file, the first commands to the unit.
 #include "app/branding.h"
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "settings/formsettings.h"
 #include "settings/inifile.h"
 #include "tests/support/fakeseams.h"
@@ -27,12 +27,12 @@ const QStringList AllPictures = {"OXA1",     "OXA2",     "Sipka1",   "OXAF1",   
                                  "Sipkaf1",  "OXAL1",    "OXAL2",    "OXAPanel1", "OXAPanel2",
                                  "SipkaPA1", "SipkaPB2", "SipkaPA2", "Image3"};
 
-bool shown(TForm1 &form, const QString &name) {
+bool shown(MainWindow &form, const QString &name) {
     auto *widget = qobject_cast<QWidget *>(form.control(name));
     return widget && !widget->isHidden();
 }
 
-bool tabShown(TForm1 &form, const char *page) {
+bool tabShown(MainWindow &form, const char *page) {
     auto *tabs = form.ctl<QTabWidget>("OXAtyp");
     return tabs->isTabVisible(tabs->indexOf(form.ctl<QWidget>(page)));
 }
@@ -49,7 +49,7 @@ struct StartedWindow {
             file.write(settings);
         }
         fakes.port.refuseOpen = cancelPort;
-        form = std::make_unique<TForm1>(fakes.seams(), exe);
+        form = std::make_unique<MainWindow>(fakes.seams(), exe);
         form->start();
     }
     QByteArray settingsAfterClose() {
@@ -60,7 +60,7 @@ struct StartedWindow {
     }
     QTemporaryDir folder;
     test::FakeSeams fakes;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace
@@ -129,7 +129,7 @@ void TestStartup::brandingByFileName() {
     QFETCH(bool, modules);
 
     StartedWindow w(fileName);
-    TForm1 &form = *w.form;
+    MainWindow &form = *w.form;
     QCOMPARE(form.windowTitle(), caption);
     QCOMPARE(form.deviceName(), deviceName);
     for (const QString &picture : AllPictures)
@@ -159,7 +159,7 @@ void TestStartup::brandingShowsOneFrontPerPage() {
     QTemporaryDir folder;
     QDir(folder.path()).mkdir("GSM eZT");
     test::FakeSeams fakes;
-    TForm1 form(fakes.seams(), folder.filePath("GSM eZT/OXAset.exe"));
+    MainWindow form(fakes.seams(), folder.filePath("GSM eZT/OXAset.exe"));
     form.start();
     QCOMPARE(form.deviceName(), QString("OXA"));
     QVERIFY(shown(form, "OXA1"));
@@ -193,7 +193,7 @@ void TestStartup::storedTextsWinOverDefaults() {
         "Buttons=\r\n[Help]\r\n; a translator's note\r\nSend SMS to ADMIN1=Posli\r\nStatus=Stav\r\n"
         "Name of memory=Jmeno\r\n";
     StartedWindow w("OXAset.exe", settings);
-    TForm1 &form = *w.form;
+    MainWindow &form = *w.form;
     for (int mode = 0; mode <= 4; ++mode)
         QCOMPARE(
             form.ctl<QPushButton>(QByteArray("WriteCode" + QByteArray::number(mode)).constData())->text(),
@@ -391,7 +391,7 @@ void TestStartup::unwritableFolderFallsBackToUserFolder() {
     const QString exe = folder.filePath("gone/OXAset");
     test::FakeSeams fakes;
     {
-        TForm1 form(fakes.seams(), exe);
+        MainWindow form(fakes.seams(), exe);
         form.start();
         QCOMPARE(form.settingsPath(), userConfig.filePath("OXAset/OXAset.ini"));
         form.ctl<QWidget>("Buttons"); // the window works as usual
@@ -426,7 +426,7 @@ void TestStartup::unwritableSettingsBesideAreReadAndSavedToUserFolder() {
     {
         test::UnprivilegedFileAccess asUser;
         test::FakeSeams fakes;
-        TForm1 form(fakes.seams(), folder.filePath("OXAset"));
+        MainWindow form(fakes.seams(), folder.filePath("OXAset"));
         form.start();
         QCOMPARE(form.settingsReadPath(), beside);
         QCOMPARE(form.settingsPath(), own);
@@ -458,7 +458,7 @@ void TestStartup::unwritableSettingsBesideAreReadAndSavedToUserFolder() {
     {
         test::UnprivilegedFileAccess asUser;
         test::FakeSeams fakes;
-        TForm1 form(fakes.seams(), folder.filePath("OXAset"));
+        MainWindow form(fakes.seams(), folder.filePath("OXAset"));
         form.start();
         QCOMPARE(form.settingsReadPath(), own);
         QCOMPARE(form.settingsPath(), own);
@@ -477,7 +477,7 @@ void TestStartup::unwritableSettingsBesideAreReadAndSavedToUserFolder() {
 void TestStartup::brandedCopyUsesItsOwnSettingsFile() {
     QTemporaryDir folder;
     test::FakeSeams fakes;
-    TForm1 form(fakes.seams(), folder.filePath("GSMQuend.bin"));
+    MainWindow form(fakes.seams(), folder.filePath("GSMQuend.bin"));
     form.start();
     QCOMPARE(form.settingsPath(), folder.filePath("GSMQuend.ini"));
     form.close();

@@ -2,9 +2,9 @@
 // go to a dated file in the backups folder, standard error names it, and the window closes. (Its own
 // executable: once the program is terminating, it stays so.)
 #include "app/configurationdocument.h"
+#include "app/mainwindow.h"
 #include "app/productionseams.h"
 #include "app/shownconfiguration.h"
-#include "app/tform1.h"
 #include "tests/support/fakeseams.h"
 
 #include <QAbstractButton>
@@ -30,7 +30,7 @@ struct Window {
     explicit Window(const QString &folder) : form(fakes.seams(), folder + "/OXAset") { form.start(); }
     ShownConfiguration shown() const { return shownConfiguration(form.configuration(), form.codePage()); }
     test::FakeSeams fakes;
-    TForm1 form;
+    MainWindow form;
 };
 
 // What `act` writes to standard error.
@@ -70,7 +70,7 @@ void TestTermination::unsavedChangesAreKeptAsABackup() {
     w.form.ctl<QLineEdit>("ADMIN1")->setText("+420123");
     w.form.ctl<QAbstractButton>("RelCam1")->setChecked(true);
     w.form.ctl<QAbstractButton>("DirectCall")->setChecked(true); // carried by the keypad's string
-    w.form.LineInClick();
+    w.form.insertPhoneBookRow();
     QAbstractItemModel *rows = w.form.ctl<QAbstractItemView>("PhoneBook1")->model();
     rows->setData(rows->index(0, 0), "Gate");
     rows->setData(rows->index(0, 1), "+420888");
@@ -92,7 +92,7 @@ void TestTermination::unsavedChangesAreKeptAsABackup() {
     QTemporaryDir other;
     Window restored(other.path());
     restored.fakes.dialogs.openAnswers.enqueue(backup);
-    restored.form.LoadClick();
+    restored.form.loadConfigurationFile();
     QCOMPARE(restored.fakes.errors.messages, QStringList{});
     QCOMPARE(restored.shown(), before);
 }

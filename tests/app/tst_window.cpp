@@ -1,8 +1,8 @@
 // The window's layout: every control in place with its initial state, and a look at every page.
 #include "app/icontabbar.h"
+#include "app/mainwindow.h"
 #include "app/rowstabbar.h"
 #include "app/texts.h"
-#include "app/tform1.h"
 #include "tests/support/fakeseams.h"
 #include "tests/support/simwindow.h"
 
@@ -46,7 +46,7 @@ namespace {
 struct Window {
     Window() : form(fakes.seams(), QDir::temp().filePath("OXAset")) { form.start(); }
     test::FakeSeams fakes;
-    TForm1 form;
+    MainWindow form;
 };
 
 // A window started as GSMQuend.exe (both module pages shown) with the captions of a settings file.
@@ -56,13 +56,13 @@ struct TranslatedWindow {
         settings.open(QIODevice::WriteOnly);
         settings.write("[Language]\r\n" + languageSection);
         settings.close();
-        form = std::make_unique<TForm1>(fakes.seams(), folder.filePath("GSMQuend.exe"));
+        form = std::make_unique<MainWindow>(fakes.seams(), folder.filePath("GSMQuend.exe"));
         form->start();
         form->show();
     }
     QTemporaryDir folder;
     test::FakeSeams fakes;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 // Where a control lies in the page that holds it (its parent page of a page control).
@@ -215,7 +215,7 @@ void TestWindow::itemListsAndInitialTexts() {
 
 void TestWindow::initialStates() {
     Window w;
-    TForm1 &f = w.form;
+    MainWindow &f = w.form;
     for (const char *slider : {"VolSpk", "VolMic"}) {
         auto *bar = f.ctl<QSlider>(slider);
         QCOMPARE(bar->minimum(), 1);
@@ -397,7 +397,7 @@ void TestWindow::grabPages() {
     if (folder.isEmpty())
         QSKIP("OXA_GRAB_DIR not set");
     test::FakeSeams fakes;
-    TForm1 form(fakes.seams(), QDir::temp().filePath(qEnvironmentVariable("OXA_GRAB_NAME", "OXAset")));
+    MainWindow form(fakes.seams(), QDir::temp().filePath(qEnvironmentVariable("OXA_GRAB_NAME", "OXAset")));
     form.start();
     form.show();
     // Reveal the module pages so they can be looked at whatever the branding.

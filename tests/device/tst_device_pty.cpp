@@ -1,7 +1,7 @@
 // End to end over a pseudo-terminal: the program on the real Qt SerialPort layer, the simulated unit
 // as its own process. Stop, read, write, read back.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "device/serialline.h"
 #include "tests/support/fakeseams.h"
 
@@ -38,18 +38,18 @@ void TestDevicePty::stopReadWriteReadBack() {
     SerialLine line([&dialogs](const QList<PortEntry> &ports, const QString &preselect) {
         return dialogs.choosePort(ports, preselect);
     });
-    TForm1 form({&line, &pause, &errors, &dialogs}, folder.filePath("OXAset"));
+    MainWindow form({&line, &pause, &errors, &dialogs}, folder.filePath("OXAset"));
     form.start();
     QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join('\n')));
 
     // A pseudo-terminal carries no DTR: the simulator is told on its control input instead.
-    form.StopOXAClick();
+    form.stopScript();
     simulator.write("dtr 1\n");
     QTRY_VERIFY_WITH_TIMEOUT(!form.ctl<QLineEdit>("ADMIN1")->text().isEmpty(), 10000);
     QTRY_COMPARE_WITH_TIMEOUT(form.session().simSize(), 40, 10000);
 
     form.ctl<QLineEdit>("ADMIN2")->setText("+420600999888");
-    form.SaveOXAClick();
+    form.writeWholeUnit();
     QVERIFY(form.session().writing());
     QTRY_VERIFY_WITH_TIMEOUT(!form.session().writing(), 20000);
     QVERIFY2(errors.messages.isEmpty(), qPrintable(errors.messages.join('\n')));

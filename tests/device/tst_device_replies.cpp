@@ -1,6 +1,6 @@
 // How the window reacts to each reply of the unit, one line at a time, on a fake port.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "tests/support/fakelisting.h"
 #include "tests/support/fakeseams.h"
 
@@ -36,7 +36,7 @@ struct Window {
     QStringList logTail(int n) { return form.monitor()->lines().mid(form.monitor()->lineCount() - n); }
     QTemporaryDir folder;
     test::FakeSeams fakes;
-    TForm1 form;
+    MainWindow form;
 };
 
 } // namespace
@@ -76,11 +76,11 @@ void TestDeviceReplies::stopReportNeedsDtr() {
 
 void TestDeviceReplies::stopHandshakeClassic() {
     Window w;
-    w.form.StopOXAClick();
+    w.form.stopScript();
     QVERIFY(w.fakes.port.dtr());
     QVERIFY(w.shown("DeviceNic") && !w.shown("DeviceRun") && !w.shown("DeviceStop"));
     QVERIFY(w.form.findChild<QTimer *>("Cekani")->isActive());
-    w.form.CekaniTimer();
+    w.form.advanceStateWait();
     QCOMPARE(w.form.ctl<QProgressBar>("Prubeh")->value(), 1);
     QCOMPARE(w.form.ctl<QProgressBar>("Prubeh")->maximum(), 250);
 
@@ -106,7 +106,7 @@ void TestDeviceReplies::stopHandshakeClassic() {
 
 void TestDeviceReplies::stopHandshakeLte() {
     Window w;
-    w.form.StopOXAClick();
+    w.form.stopScript();
     w.line("#APLAYEV: 0");
     QVERIFY(w.shown("DeviceStop"));
     QCOMPARE(w.logTail(1), QStringList{"LTE=-1"});
@@ -118,7 +118,7 @@ void TestDeviceReplies::stopHandshakeLte() {
     w.line("OK"); // handshake done: a further OK does nothing
     QCOMPARE(w.fakes.port.sent.size(), 2);
     // Run with an LTE module only lowers DTR.
-    w.form.RunOXAClick();
+    w.form.runScript();
     QVERIFY(!w.fakes.port.dtr());
     QCOMPARE(w.fakes.port.sent.size(), 2);
 }
@@ -195,7 +195,7 @@ void TestDeviceReplies::signalColours() {
 
 void TestDeviceReplies::batteryVoltage() {
     Window w;
-    w.form.StopOXAClick();
+    w.form.stopScript();
     w.line("#CBC: 0,405");
     QCOMPARE(w.form.panelText(1), QString(" board voltage: 4050 mV"));
     QCOMPARE(w.form.ctl<QProgressBar>("BVoltage")->value(), 405);
@@ -289,7 +289,7 @@ void TestDeviceReplies::okWithRefreshAndWriteDoesBoth() {
     Window w;
     w.list({});
     w.fakes.port.sent.clear();
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QCOMPARE(w.fakes.port.sent, QList<QByteArray>{"AT\r\n"});
     QVERIFY(w.form.session().writing());
     QVERIFY(!w.form.ctl<QPushButton>("StopOXA")->isEnabled());
@@ -305,25 +305,25 @@ void TestDeviceReplies::okWithRefreshAndWriteDoesBoth() {
 
 void TestDeviceReplies::runAndStopButtons() {
     Window w;
-    w.form.StopOXAClick();
+    w.form.stopScript();
     w.line("STOP");
     w.fakes.port.sent.clear();
-    w.form.RunOXAClick();
+    w.form.runScript();
     QVERIFY(!w.fakes.port.dtr());
     QCOMPARE(w.fakes.port.sent, QList<QByteArray>{"AT#REBOOT\r\n"});
     QVERIFY(w.shown("DeviceNic"));
     QVERIFY(!w.form.ctl<QPushButton>("LoadOXA")->isEnabled());
     // Load while waiting probes the module, which answers "Telit" when it takes commands.
     w.fakes.port.sent.clear();
-    w.form.LoadOXAClick();
+    w.form.readUnit();
     QCOMPARE(w.fakes.port.sent, QList<QByteArray>{"AT+CGMI\r\n"});
     QVERIFY(w.shown("DeviceRun"));
     // Load while running does nothing.
-    w.form.LoadOXAClick();
+    w.form.readUnit();
     QCOMPARE(w.fakes.port.sent.size(), 1);
-    w.form.signalClick();
-    w.form.IMEIClick();
-    w.form.InicializaceClick();
+    w.form.askSignal();
+    w.form.askSerialNumber();
+    w.form.selectDefaultScript();
     QCOMPARE(w.fakes.port.sent.mid(1),
              (QList<QByteArray>{"AT+CSQ\r\n", "AT#CGSN\r\n", "AT#ESCRIPT=oxa.pyo\r\n"}));
 }
@@ -343,7 +343,7 @@ void TestDeviceReplies::writeAfterAListingWithoutRows() {
     QCOMPARE(w.form.phoneBookRows(), (QList<std::pair<QByteArray, QByteArray>>{{"", ""}}));
 
     w.fakes.port.sent.clear();
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     for (int reply = 0; reply < 100 && w.form.session().writing(); ++reply)
         w.line("OK");
     QVERIFY(!w.form.session().writing());
@@ -380,7 +380,7 @@ void TestDeviceReplies::aKeyListedTwiceIsTakenFromItsFirstEntry() {
              qPrintable(message));
 
     w.fakes.port.sent.clear();
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     for (int reply = 0; reply < 100 && w.form.session().writing(); ++reply)
         w.line("OK");
     const QByteArray sent = w.fakes.port.sentBytes();

@@ -119,7 +119,7 @@ void TestDeviceSim::writeStoresKeysRowsAndEmptiesTheRest() {
     w.form.ctl<QLineEdit>("ADMIN2")->setText("+420600333444");
     w.form.ctl<QLineEdit>("ALARMON")->setText(QString());
 
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(!w.form.ctl<QWidget>("seting")->isEnabled());
     QVERIFY(w.settle([&] { return !w.form.session().writing(); }));
     w.settle();
@@ -151,7 +151,7 @@ void TestDeviceSim::writeChangesOnlyFromTheSaveButtonsMenu() {
     w.form.start();
     w.settle();
     w.stopAndRead();
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.settle([&] { return !w.form.session().longOperationRunning(); }));
     w.settle();
     auto *save = w.form.ctl<QPushButton>("SaveOXA");
@@ -202,7 +202,7 @@ void TestDeviceSim::progressAndOutcomeInWords() {
     QVERIFY(w.form.monitor()->lines().last().endsWith("Read 10 entries"));
 
     shown.clear();
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.settle([&] { return !w.form.session().longOperationRunning(); }));
     w.settle();
     QVERIFY(strip->isHidden()); // the read-back's steps showed it too
@@ -228,7 +228,7 @@ void TestDeviceSim::writeWithoutKnownSizeEndsAtOnce() {
     w.settle();
     QCOMPARE(w.form.session().simSize(), 0);
     QVERIFY(!w.form.ctl<QWidget>("DeviceStop")->isHidden());
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.settle([&] { return !w.form.session().writing(); }));
     QCOMPARE(usedEntries(w.unit()), SmallSim);
     QVERIFY(w.form.ctl<QPushButton>("SaveOXA")->isEnabled());
@@ -240,7 +240,7 @@ void TestDeviceSim::refusedWriteStepUnlocksAndKeepsTheWindow() {
     w.settle();
     w.stopAndRead();
     w.form.ctl<QLineEdit>("ADMIN2")->setText("+420600333444");
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.settle([&] { return w.form.session().simWriteIndex() >= 3; }));
     w.host->injectFault({sim::Fault::Kind::CmeError, 1, 21});
     QVERIFY(w.settle([&] { return !w.form.session().writing(); }));
@@ -261,7 +261,7 @@ void TestDeviceSim::refusedWriteStepUnlocksAndKeepsTheWindow() {
     QVERIFY(w.form.ctl<QWidget>("Prubeh")->isHidden());
     QCOMPARE(w.form.ctl<QLineEdit>("ADMIN2")->text(), QString("+420600333444"));
     // Once the unit takes entries again, the same write goes through.
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.settle([&] { return !w.form.session().writing(); }));
     w.settle();
     QCOMPARE(w.errors.messages.size(), 1);
@@ -282,7 +282,7 @@ void TestDeviceSim::installedProgramKeepsBackupsInTheUserFolder() {
         w.settle();
         w.stopAndRead();
         w.form.ctl<QLineEdit>("ADMIN2")->setText("+420600333444");
-        w.form.SaveOXAClick();
+        w.form.writeWholeUnit();
         QVERIFY(w.settle([&] { return !w.form.session().writing(); }));
         w.settle();
     }
@@ -303,7 +303,7 @@ void TestDeviceSim::silentUnitEndsTheWriteAfterTheTimeout() {
     w.stopAndRead();
     w.form.findChild<QTimer *>("WriteTimeout")->setInterval(1);
     w.host->injectFault({sim::Fault::Kind::Silent, 1000, 0});
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.settle([&] { return !w.form.session().writing(); }));
     QCOMPARE(w.errors.messages.size(), 1);
     QVERIFY(w.errors.messages.first().contains("did not answer"));
@@ -342,16 +342,16 @@ void TestDeviceSim::everyByteRoundTripsUnitWindowFileWindowUnit() {
 
     const QString file = w.folder.filePath("all-bytes.oxa");
     w.dialogs.saveAnswers.enqueue(file);
-    w.form.SaveClick();
+    w.form.saveConfigurationFile();
     w.form.clearPhoneBook();
     w.form.ctl<QLineEdit>("ADMIN1")->clear();
     w.dialogs.openAnswers.enqueue(file);
-    w.form.LoadClick();
+    w.form.loadConfigurationFile();
     QVERIFY2(w.errors.messages.isEmpty(), qPrintable(w.errors.messages.join('\n')));
 
     for (int index = 1; index <= 40; ++index)
         w.unit().sim().erase(index);
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.settle([&] { return !w.form.session().writing(); }));
     w.settle();
     QVERIFY2(w.errors.messages.isEmpty(), qPrintable(w.errors.messages.join('\n')));

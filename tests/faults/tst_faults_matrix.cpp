@@ -134,7 +134,7 @@ struct Snapshot {
     }
 };
 
-Snapshot snapshot(const TForm1 &form) {
+Snapshot snapshot(const MainWindow &form) {
     Snapshot s;
     for (const QLineEdit *box : form.findChildren<QLineEdit *>())
         if (!box->objectName().isEmpty() && !qobject_cast<QComboBox *>(box->parent()))
@@ -155,7 +155,7 @@ constexpr const char *LockableControls[] = {"SaveOXA",   "LoadOXA", "RunOXA",  "
                                             "Save",      "Load",    "signal",  "Buttons",
                                             "PhoneBook", "seting",  "service", "KeyBoardParams"};
 
-QString lockedControl(const TForm1 &form) {
+QString lockedControl(const MainWindow &form) {
     for (const char *name : LockableControls)
         if (!form.ctl<QWidget>(name)->isEnabled())
             return QLatin1String(name);
@@ -174,7 +174,7 @@ struct MatrixWindow : test::FaultWindow {
         form.findChild<QTimer *>("ReadSilence")->setInterval(20);
         form.start();
         settle();
-        form.StopOXAClick();
+        form.stopScript();
         settle();
     }
     ~MatrixWindow() { QDir::setCurrent(previousFolder); }
@@ -322,7 +322,9 @@ void arm(MatrixWindow &w, Op op, Strike strike) {
             });
             return false;
         case Strike::SendRefused:
-            throw PortError(QStringLiteral("The serial driver refused the bytes."));
+            if (w.tapPort)
+                w.tapPort->refusal = QStringLiteral("the serial driver refused the bytes");
+            break;
         }
         return true;
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "tests/support/fakeseams.h"
 
 #include <QDir>
@@ -35,7 +35,7 @@ struct FilesWindow {
 
     QTemporaryDir folder;
     FakeSeams fakes;
-    TForm1 form;
+    MainWindow form;
     QString previousFolder;
 };
 

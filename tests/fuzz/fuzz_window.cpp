@@ -5,9 +5,9 @@
 // left running. Small limits make the monitor move lines to its file within one input.
 #include "fuzzcheck.h"
 
+#include "app/mainwindow.h"
 #include "app/monitor.h"
 #include "app/seams.h"
-#include "app/tform1.h"
 #include "device/linereader.h"
 #include "device/portlayer.h"
 
@@ -25,9 +25,10 @@ using namespace oxa;
 
 class PiecePort : public PortLayer {
 public:
-    void send(const QByteArray &bytes) override {
+    bool send(const QByteArray &bytes) override {
         m_open = true;
         sentBytes += bytes.size();
+        return true;
     }
     int bytesAvailable() const override { return int(m_input.size() - m_readPos); }
     char readChar() override {
@@ -117,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     InstantPause pause;
     CountedErrors errors;
     NoDialogs dialogs;
-    TForm1 form({&port, &pause, &errors, &dialogs}, folder.filePath(QStringLiteral("OXAset")));
+    MainWindow form({&port, &pause, &errors, &dialogs}, folder.filePath(QStringLiteral("OXAset")));
     form.start();
     Monitor &monitor = *form.monitor();
     monitor.setLimits(SmallLimits);

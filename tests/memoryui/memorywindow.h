@@ -2,7 +2,7 @@
 
 // A started window of the variant that shows the module pages, with helpers to read entries into it
 // and to act on its trees as a user does.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "device/unitread.h"
 #include "memories/nodetext.h"
 #include "params/keyentries.h"
@@ -72,7 +72,7 @@ struct MemoryWindow {
 
     QTemporaryDir folder;
     FakeSeams fakes;
-    TForm1 form;
+    MainWindow form;
 };
 
 } // namespace oxa::test

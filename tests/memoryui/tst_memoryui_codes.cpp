@@ -41,11 +41,11 @@ QStringList listsOfMode(int mode) {
     return {};
 }
 
-template <class T> T *named(TForm1 &form, const QString &name) {
+template <class T> T *named(MainWindow &form, const QString &name) {
     return qobject_cast<T *>(form.control(name));
 }
 
-void fillPage(TForm1 &form, int mode, const PageView &view) {
+void fillPage(MainWindow &form, int mode, const PageView &view) {
     const QString m = QString::number(mode);
     named<QLineEdit>(form, "CodeM" + m)->setText(view.code);
     if (view.relay != 0)
@@ -60,7 +60,7 @@ void fillPage(TForm1 &form, int mode, const PageView &view) {
         named<QAbstractButton>(form, "M" + m + "SMS")->setChecked(view.sms);
 }
 
-PageView readPage(TForm1 &form, int mode) {
+PageView readPage(MainWindow &form, int mode) {
     const QString m = QString::number(mode);
     PageView view;
     view.code = named<QLineEdit>(form, "CodeM" + m)->text();

@@ -2,8 +2,8 @@
 
 // A started window for the settings and phone-book pages, and a readable picture of everything those
 // pages hold, so that a test can say "nothing changed" or "exactly this changed".
+#include "app/mainwindow.h"
 #include "app/settingsbinding.h"
-#include "app/tform1.h"
 #include "app/valuelistgrid.h"
 #include "params/keyentries.h"
 #include "tests/support/fakeseams.h"
@@ -29,7 +29,7 @@ struct PagesWindow {
             if (file.open(QIODevice::WriteOnly))
                 file.write(settings);
         }
-        form = std::make_unique<TForm1>(fakes.seams(), folder.filePath(QStringLiteral("OXAset")));
+        form = std::make_unique<MainWindow>(fakes.seams(), folder.filePath(QStringLiteral("OXAset")));
         form->start();
     }
 
@@ -103,7 +103,7 @@ struct PagesWindow {
 
     QTemporaryDir folder;
     FakeSeams fakes;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace oxa::test

@@ -97,10 +97,10 @@ void TestCodePageWindow::unitTextsShowInTheCodePage() {
 
     const QString logFile = w.folder.filePath("traffic.mon");
     w.dialogs.saveAnswers.enqueue(logFile);
-    w.form.SaveMonitorClick();
+    w.form.saveMonitorLog();
     QVERIFY(readAll(logFile).contains(",\"" + stored + "\""));
 
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.settle([&] { return !w.form.session().writing(); }));
     w.settle();
     QVERIFY2(w.errors.messages.isEmpty(), qPrintable(w.errors.messages.join('\n')));
@@ -121,7 +121,7 @@ void TestCodePageWindow::typedNamesGoToTheFileAndBack() {
     saved.edit("ALARMON")->setText(QStringLiteral("Brána otevřena"));
     const QString path = saved.filePath("czech.oxa");
     saved.fakes.dialogs.saveAnswers.enqueue(path);
-    saved.form->SaveClick();
+    saved.form->saveConfigurationFile();
     QCOMPARE(saved.fakes.errors.messages, QStringList());
     const QByteArray file = readAll(path);
     QVERIFY(file.contains("\r\n" + bytes + "=1\r\n"));
@@ -130,7 +130,7 @@ void TestCodePageWindow::typedNamesGoToTheFileAndBack() {
 
     PagesWindow loaded(codePageSettings("1250"));
     loaded.fakes.dialogs.openAnswers.enqueue(path);
-    loaded.form->LoadClick();
+    loaded.form->loadConfigurationFile();
     QCOMPARE(loaded.fakes.errors.messages, QStringList());
     QCOMPARE(cellText(loaded.grid(), 0, 0), typed);
     QCOMPARE(loaded.edit("ALARMON")->text(), QStringLiteral("Brána otevřena"));

@@ -269,7 +269,7 @@ void TestConfigurationFilePages::saveThenLoadRestoresEverything() {
 
     PagesWindow saved;
     saved.setStrings(strings[0], strings[1], strings[2], strings[3]);
-    saved.form->DecodeParameters();
+    saved.form->decodeSettings();
     for (int n = 1; n <= 7; ++n) {
         saved.edit("ADMIN" + QString::number(n))->setText("+42060011122" + QString::number(n));
         saved.edit("ABUTTON" + QString::number(n))->setText("*#" + QString::number(n * 1111));
@@ -328,7 +328,7 @@ void TestConfigurationFilePages::badFileLeavesTheWindowAsItWas() {
     QFETCH(QByteArray, bytes);
     PagesWindow w;
     w.setStrings("3#5#1#1#1#6#1#9", "9#4#99#0", "0#5#01#1", "9#1");
-    w.form->DecodeParameters();
+    w.form->decodeSettings();
     w.edit("ADMIN1")->setText("123");
     w.edit("ALARMON")->setText("on");
     w.form->appendPhoneBookRow("Gate", "555");

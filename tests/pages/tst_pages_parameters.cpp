@@ -157,35 +157,35 @@ void TestParameterStrings::decodeThenEncode() {
     QFETCH(QByteArrayList, encoded);
     PagesWindow w;
     w.setStrings(strings[0], strings[1], strings[2], strings[3]);
-    w.form->DecodeParameters();
+    w.form->decodeSettings();
     QCOMPARE(w.checkedButtons(), inOrder(checked));
     QCOMPARE(w.settingsValues(), values);
     QCOMPARE(w.strings(), held);
-    w.form->EncodeParameters();
+    w.form->encodeSettings();
     QCOMPARE(w.strings(), encoded);
     QCOMPARE(w.fakes.errors.messages, QStringList());
 
     // What encoding gives is a fixed point: decoded and encoded again, it comes back unchanged, unless
     // it was too short to be read and decoding put the fallback in its place.
-    w.form->DecodeParameters();
+    w.form->decodeSettings();
     const QByteArrayList reread = w.strings();
     const QList<qsizetype> lengths = {15, 8, 8, 3};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(reread[i],
                  encoded[i].size() == lengths[i] ? encoded[i] : parameterFallback(kParameterStrings[i]));
-    w.form->EncodeParameters();
+    w.form->encodeSettings();
     QCOMPARE(w.strings(), reread);
 }
 
 void TestParameterStrings::unreadableCharactersKeepEarlierChoices() {
     PagesWindow w;
     w.setStrings("4#4#1#0#0#0#2#0", "5#2#03#0", "6#4#03#0", "2#0");
-    w.form->DecodeParameters();
+    w.form->decodeSettings();
     QCOMPARE(w.checkedButtons(), inOrder({"SIMCall", "PortESMS", "RelCam1", "RelBut2"}));
 
     // Pick-up and relay modes keep their choice; the port is left with none selected.
     w.setStrings("4#4#?#0#0#0#?#0", "5#?#03#0", "6#5#03#0", "2#0");
-    w.form->DecodeParameters();
+    w.form->decodeSettings();
     QCOMPARE(w.checkedButtons(), inOrder({"SIMCall", "RelCam1", "RelBut2"}));
     for (const char *port : {"PortDis", "PortEtons", "PortESMS"})
         QVERIFY(w.button(QLatin1String(port))->autoExclusive());
@@ -198,7 +198,7 @@ void TestParameterStrings::unreadableCharactersKeepEarlierChoices() {
 void TestParameterStrings::userChangesReachTheStringsOnlyByEncoding() {
     PagesWindow w;
     w.setStrings("4#4#0#0#1#7#2#0", "5#1#03#0", "6#1#03#0", "2#0");
-    w.form->DecodeParameters();
+    w.form->decodeSettings();
     const QByteArrayList decoded = w.strings();
 
     w.form->ctl<QSlider>("VolMic")->setValue(2);
@@ -219,22 +219,22 @@ void TestParameterStrings::userChangesReachTheStringsOnlyByEncoding() {
     w.button("TonBeep")->setEnabled(false);
     QCOMPARE(w.strings(), decoded);
 
-    w.form->EncodeParameters();
+    w.form->encodeSettings();
     QCOMPARE(w.strings(), (QByteArrayList{"6#2#0#1#1#5#1#9", "7#3#39#0", "6#5#12#1", "7#1"}));
 }
 
 void TestParameterStrings::oddBoxTextsGiveStringsThatDecodingReplaces() {
     PagesWindow w;
     w.setStrings("4#4#0#0#1#7#2#0", "5#1#03#0", "6#1#03#0", "2#0");
-    w.form->DecodeParameters();
+    w.form->decodeSettings();
     w.edit("RelCode1")->clear();
     auto *waitBuf = w.form->ctl<QComboBox>("WaitBUF");
     waitBuf->lineEdit()->selectAll();
     QTest::keyClicks(waitBuf->lineEdit(), "12");
-    w.form->EncodeParameters();
+    w.form->encodeSettings();
     QCOMPARE(w.strings(), (QByteArrayList{"4#4#0#0#1#7#2#2", "#1#03#0", "6#1#03#0", "12#0"}));
 
-    w.form->DecodeParameters();
+    w.form->decodeSettings();
     QCOMPARE(w.strings(), (QByteArrayList{"4#4#0#0#1#7#2#2", "5#1#03#1", "6#1#03#0", "2#0"}));
     QCOMPARE(w.edit("RelCode1")->text(), QStringLiteral("5"));
     QCOMPARE(waitBuf->currentText(), QStringLiteral("2"));
@@ -248,7 +248,7 @@ void TestParameterStrings::grabDecodedPages() {
         QSKIP("OXA_GRAB_DIR not set");
     PagesWindow w;
     w.setStrings("3#5#1#1#1#7#1#9", "7#5#45#1", "0#3#99#0", "0#1");
-    w.form->DecodeParameters();
+    w.form->decodeSettings();
     for (int n = 1; n <= 7; ++n) {
         w.edit("ADMIN" + QString::number(n))->setText("+4206001112223334445" + QString::number(n));
         w.edit("ABUTTON" + QString::number(n))->setText("+4206001112223334445" + QString::number(n));

@@ -33,7 +33,7 @@ void loadLines(PagesWindow &w, const QByteArray &lines) {
     file.write(lines);
     file.close();
     w.fakes.dialogs.openAnswers.enqueue(path);
-    w.form->LoadClick();
+    w.form->loadConfigurationFile();
     QCOMPARE(w.fakes.errors.messages, QStringList());
 }
 

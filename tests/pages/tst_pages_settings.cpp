@@ -327,7 +327,7 @@ void TestSettingsPages::controlsShowTheSettingsFromTheStart() {
     PagesWindow w;
     QCOMPARE(controlsDifferingFromSettings(w), QStringList());
     w.setStrings("3#5#1#1#0#3#1#5", "1#0#05#0", "9#4#99#0", "9#1");
-    w.form->DecodeParameters();
+    w.form->decodeSettings();
     QCOMPARE(controlsDifferingFromSettings(w), QStringList());
     QCOMPARE(w.form->configuration().settings().relay2.mode, RelayMode::Button);
 }

@@ -2,8 +2,8 @@
 
 // A started window on a fake port that has read a small SIM whole, as a technician has it before the
 // operation under test, with helpers to act on it as a user does.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "tests/support/fakelisting.h"
 #include "tests/support/fakeseams.h"
 
@@ -54,7 +54,7 @@ struct SafetyWindow {
 
     QTemporaryDir folder;
     FakeSeams fakes;
-    TForm1 form;
+    MainWindow form;
 };
 
 } // namespace oxa::test

@@ -48,7 +48,7 @@ void bringAbout(SafetyWindow &w, Since since) {
         playRead(w.form, port, {}, 10, false);
         break;
     case Since::ScriptRan:
-        w.form.RunOXAClick();
+        w.form.runScript();
         port.setDtr(true);
         break;
     case Since::LineLost:
@@ -172,7 +172,7 @@ void TestSafetyListing::indexCommandsWaitForACurrentWholeListing() {
         w.fakes.port.setDtr(true);
     if (Since(since) != Since::ReadUnderWay && Since(since) != Since::ScriptRan) {
         w.fakes.port.sent.clear();
-        w.form.SaveOXAClick();
+        w.form.writeWholeUnit();
         QCOMPARE(w.form.session().writing(), wholeWriteAllowed);
         QCOMPARE(w.fakes.port.sent.isEmpty(), !wholeWriteAllowed);
         QCOMPARE(w.fakes.errors.messages.size(), wholeWriteAllowed ? 0 : 1);
@@ -208,14 +208,14 @@ void TestSafetyListing::cutOffReadIsNeverUsedAsWhole() {
     QCOMPARE(w.form.ctl<QLineEdit>("ADMIN1")->text(), QString("+420111"));
 
     w.fakes.port.sent.clear();
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.fakes.port.sent.isEmpty());
     QVERIFY(!w.form.session().writing());
     QCOMPARE(w.fakes.errors.messages.size(), 2);
 
     // The next whole read, then a write: its backup is that read.
     playRead(w.form, w.fakes.port, {entryLine(1, "+420222", "ADMIN1"), entryLine(7, "777", "Eva")}, 40);
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.form.session().writing());
     QFile backup(w.form.session().lastBackup());
     QVERIFY(backup.open(QIODevice::ReadOnly));
@@ -250,7 +250,7 @@ void TestSafetyListing::readLinesOutsideAReadChangeNothing() {
     QVERIFY(w.fakes.errors.messages.isEmpty());
 
     // The write still empties every index of the SIM as listed.
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     for (int reply = 0; reply < 200 && w.form.session().writing(); ++reply)
         w.line("OK");
     QVERIFY(w.fakes.port.sent.contains("AT+CPBW=40\r\n"));
@@ -300,7 +300,7 @@ void TestSafetyListing::malformedSimSizeIsRefused() {
     QVERIFY(!w.form.session().reading());
     QCOMPARE(w.fakes.errors.messages.size(), 1);
     QCOMPARE(w.form.session().simSize(), 40);
-    w.form.SaveOXAClick();
+    w.form.writeWholeUnit();
     QVERIFY(w.fakes.port.sent.isEmpty());
 }
 
@@ -309,7 +309,7 @@ void TestSafetyListing::malformedSimSizeIsRefused() {
 void TestSafetyListing::writeWithNothingReadIsRefused() {
     FakeSeams fakes;
     QTemporaryDir folder;
-    TForm1 form(fakes.seams(), folder.filePath("OXAset"));
+    MainWindow form(fakes.seams(), folder.filePath("OXAset"));
     form.start();
     fakes.port.deliver("Telit\r\n#SPN: Operator\r\nOK\r\n");
     QVERIFY(form.ctl<QPushButton>("SaveOXA")->isEnabled());
@@ -328,10 +328,10 @@ void TestSafetyListing::stopWithoutAnsweringUnitSaysSoWhenTheBarIsFull() {
     w.form.ctl<QPushButton>("StopOXA")->click();
     auto *progress = w.form.ctl<QProgressBar>("Prubeh");
     for (int second = 1; second < 250; ++second)
-        w.form.CekaniTimer();
+        w.form.advanceStateWait();
     QVERIFY(w.fakes.errors.messages.isEmpty());
     QVERIFY(w.form.findChild<QTimer *>("Cekani")->isActive());
-    w.form.CekaniTimer();
+    w.form.advanceStateWait();
     QVERIFY(!w.form.findChild<QTimer *>("Cekani")->isActive());
     QVERIFY(progress->isHidden());
     QCOMPARE(w.fakes.errors.messages.size(), 1);

@@ -55,7 +55,7 @@ private slots:
         QSignalSpy ready(&port, &PortBackend::readyRead);
         QSignalSpy written(&port, &PortBackend::bytesWritten);
         QVERIFY(port.open(nullptr));
-        port.write("AT+CGMI\r\n");
+        QVERIFY(port.write("AT+CGMI\r\n", nullptr));
         QCOMPARE(ready.count(), 0);
         QCOMPARE(port.readAll(), QByteArray());
         QCOMPARE(port.bytesToWrite(), qint64(9));

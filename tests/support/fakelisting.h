@@ -1,7 +1,7 @@
 #pragma once
 
 // The unit's side of a whole read on a fake port, for tests that need the window to know the SIM.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 #include "tests/support/fakeport.h"
 
 #include <QByteArray>
@@ -15,7 +15,7 @@ inline QByteArray entryLine(int index, const QByteArray &number, const QByteArra
 
 // A read as the user starts it in programming mode (Load); before that, the module's "Telit" starts it,
 // as it does when the module takes commands. DTR is raised, so that the read goes on to the listing.
-inline void startRead(TForm1 &form, FakePort &port) {
+inline void startRead(MainWindow &form, FakePort &port) {
     port.setDtr(true);
     if (form.session().mode() == UnitMode::Programming)
         form.session().read();
@@ -25,7 +25,7 @@ inline void startRead(TForm1 &form, FakePort &port) {
 
 // The read chain as the unit answers it, up to the point where the listing's entries come: the
 // operator, the size; then `lines` (entry lines, or anything else) and, when `finish`, the last "OK".
-inline void playRead(TForm1 &form, FakePort &port, const QList<QByteArray> &lines, int simSize = 250,
+inline void playRead(MainWindow &form, FakePort &port, const QList<QByteArray> &lines, int simSize = 250,
                      bool finish = true) {
     startRead(form, port);
     port.deliver("#SPN: Operator\r\nOK\r\n");

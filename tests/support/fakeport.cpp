@@ -2,16 +2,17 @@
 
 namespace oxa::test {
 
-void FakePort::send(const QByteArray &bytes) {
+bool FakePort::send(const QByteArray &bytes) {
     if (!m_open) {
         if (refuseOpen)
-            throw PortError(QStringLiteral("No serial port was chosen; nothing was sent."));
+            return refuse(QStringLiteral("No serial port was chosen; nothing was sent."));
         m_open = true;
         emit opened(portName(), QStringLiteral("USB serial adapter"));
     }
     if (bytes.size() > m_freeSpace)
-        throw PortError(QStringLiteral("The output queue is full."));
+        return refuse(QStringLiteral("The output queue is full."));
     sent << bytes;
+    return true;
 }
 
 char FakePort::readChar() {

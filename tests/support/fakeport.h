@@ -12,7 +12,7 @@ class FakePort : public PortLayer {
 public:
     using PortLayer::PortLayer;
 
-    void send(const QByteArray &bytes) override;
+    bool send(const QByteArray &bytes) override;
     int bytesAvailable() const override { return int(m_input.size()); }
     char readChar() override;
     int freeOutputSpace() const override { return m_freeSpace; }

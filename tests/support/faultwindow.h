@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "device/serialline.h"
 #include "sim/fault.h"
 #include "sim/simulatedport.h"
@@ -42,13 +42,20 @@ public:
     qint64 bytesToWrite() const override { return m_port.bytesToWrite(); }
     bool setDtr(bool raised) override { return m_port.setDtr(raised); }
 
-    void write(const QByteArray &bytes) override {
+    bool write(const QByteArray &bytes, QString *error) override {
         if (onWrite && !onWrite(bytes))
-            return;
-        m_port.write(bytes);
+            return true;
+        if (!refusal.isEmpty()) {
+            if (error)
+                *error = std::exchange(refusal, {});
+            return false;
+        }
+        return m_port.write(bytes, error);
     }
-    // Sees each write first; false swallows it.
+    // Sees each write first; false swallows it (the bytes go nowhere, as into a cable pulled out).
     std::function<bool(const QByteArray &)> onWrite;
+    // Set, the next write is refused with it, as a driver refuses bytes.
+    QString refusal;
 
 private:
     sim::SimulatedPort m_port;
@@ -92,7 +99,7 @@ struct FaultWindow {
     RecordingErrors errors;
     ScriptedDialogs dialogs;
     SerialLine line;
-    TForm1 form;
+    MainWindow form;
     std::function<bool(const QByteArray &)> onWrite;
     // The tap of the port opened last; null once the line has let go of it.
     QPointer<TapPort> tapPort;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "device/serialline.h"
 #include "sim/unithost.h"
 
@@ -25,7 +25,7 @@ template <class Predicate> bool settleUntil(sim::UnitHost &host, Predicate done,
 
 // Turns until every exchange in flight has finished: the monitor has had no new line for 50 turns and
 // nothing waits to be read on the line (or the turns run out).
-inline void settleQuiet(sim::UnitHost &host, const TForm1 &form, const SerialLine &line, int turns) {
+inline void settleQuiet(sim::UnitHost &host, const MainWindow &form, const SerialLine &line, int turns) {
     int quiet = 0;
     qint64 lastLog = -1;
     for (int i = 0; i < turns && quiet < 50; ++i) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "device/serialline.h"
 #include "sim/simulatedport.h"
 #include "sim/unithost.h"
@@ -57,7 +57,7 @@ struct SimWindow {
 
     // The stop handshake and the read that follows it, as the user starts them.
     void stopAndRead() {
-        form.StopOXAClick();
+        form.stopScript();
         settle();
     }
 
@@ -68,7 +68,7 @@ struct SimWindow {
     RecordingErrors errors;
     ScriptedDialogs dialogs;
     SerialLine line;
-    TForm1 form;
+    MainWindow form;
 };
 
 } // namespace oxa::test

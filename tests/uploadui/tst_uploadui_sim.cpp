@@ -1,7 +1,7 @@
 // Whole uploads into the simulated unit through the window's own serial line and receive parser, on
 // the unit's virtual clock at the line rate: every file must arrive in the module byte for byte.
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "device/serialline.h"
 #include "sim/simulatedport.h"
 #include "tests/support/fakeseams.h"
@@ -32,8 +32,8 @@ struct SimWindow {
         line->addExtraPort({SimulatedPortName, {}},
                            [this](const QString &) { return std::make_unique<SimulatedPort>(host); });
         pause.during = [this] { host->advance(pause.pauses.last()); };
-        form =
-            std::make_unique<TForm1>(Seams{line.get(), &pause, &errors, &dialogs}, folder.filePath("OXAset"));
+        form = std::make_unique<MainWindow>(Seams{line.get(), &pause, &errors, &dialogs},
+                                            folder.filePath("OXAset"));
         form->start();
         settle([] { return false; }, 2000); // start-up's identification and operator name
     }
@@ -71,7 +71,7 @@ struct SimWindow {
     test::RecordingPause pause;
     test::RecordingErrors errors;
     test::ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 } // namespace

@@ -403,7 +403,7 @@ void TestUploadSteps::deviceButtonsWaitWhileAnUploadRuns() {
     w.upgrade();
     for (const char *name : buttons)
         QVERIFY2(!w.form->ctl<QWidget>(name)->isEnabled(), name);
-    w.form->RunOXAClick();
+    w.form->runScript();
     QCOMPARE(w.port.sent, QList<QByteArray>{"AT+CSQ\r\n"});
     QCOMPARE(w.errors.messages.size(), 1);
     w.port.deliver("OK\r\n");

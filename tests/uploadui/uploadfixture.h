@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/mainwindow.h"
 #include "app/monitor.h"
-#include "app/tform1.h"
 #include "tests/support/fakeseams.h"
 
 #include <QCoreApplication>
@@ -19,10 +19,12 @@ namespace oxa::test {
 class QueuePort : public FakePort {
 public:
     using FakePort::FakePort;
-    void send(const QByteArray &bytes) override {
-        FakePort::send(bytes);
+    bool send(const QByteArray &bytes) override {
+        if (!FakePort::send(bytes))
+            return false;
         freeAtSend << m_freeSpace;
         m_freeSpace -= int(bytes.size());
+        return true;
     }
     void drainFor(int milliseconds) {
         if (!stalled)
@@ -44,7 +46,8 @@ struct UploadWindow {
             ini.write(settings);
         }
         pause.during = [this] { port.drainFor(pause.pauses.last()); };
-        form = std::make_unique<TForm1>(Seams{&port, &pause, &errors, &dialogs}, folder.filePath("OXAset"));
+        form =
+            std::make_unique<MainWindow>(Seams{&port, &pause, &errors, &dialogs}, folder.filePath("OXAset"));
         form->start();
         port.sent.clear();
         port.freeAtSend.clear();
@@ -83,7 +86,7 @@ struct UploadWindow {
     RecordingPause pause;
     RecordingErrors errors;
     ScriptedDialogs dialogs;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 // Every byte value, then more of them, to `size` bytes.

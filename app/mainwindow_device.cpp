@@ -1,7 +1,7 @@
 // The device column and the signal strip: the user's operations on the unit go to the session, and what
 // the session does and hears shows here.
+#include "app/mainwindow.h"
 #include "app/statuspanels.h"
-#include "app/tform1.h"
 
 #include "app/configurationdocument.h"
 #include "app/entrytreemodels.h"
@@ -38,33 +38,33 @@ constexpr const char *LockedDuringUpload[] = {"SaveOXA", "LoadOXA", "RunOXA", "S
 
 } // namespace
 
-void TForm1::connectSession() {
+void MainWindow::connectSession() {
     UnitSession *session = m_session;
-    connect(session, &UnitSession::dataArrived, this, &TForm1::blinkLineIndicator);
-    connect(session, &UnitSession::lineReceived, this, &TForm1::logReceivedLine);
-    connect(session, &UnitSession::note, this, &TForm1::log);
-    connect(session, &UnitSession::failed, this, &TForm1::report);
-    connect(session, &UnitSession::replyHandled, this, &TForm1::showReply);
-    connect(session, &UnitSession::modeChanged, this, &TForm1::showMode);
+    connect(session, &UnitSession::dataArrived, this, &MainWindow::blinkLineIndicator);
+    connect(session, &UnitSession::lineReceived, this, &MainWindow::logReceivedLine);
+    connect(session, &UnitSession::note, this, &MainWindow::log);
+    connect(session, &UnitSession::failed, this, &MainWindow::report);
+    connect(session, &UnitSession::replyHandled, this, &MainWindow::showReply);
+    connect(session, &UnitSession::modeChanged, this, &MainWindow::showMode);
     connect(session, &UnitSession::operatorNamed, this,
             [this](const QByteArray &name) { setPanelText(0, operatorPanelText(shownText(name))); });
     connect(session, &UnitSession::simSizeReported, this,
             [this](int size) { setPanelText(2, simPanelText(size)); });
-    connect(session, &UnitSession::batteryReported, this, &TForm1::showBattery);
-    connect(session, &UnitSession::signalReported, this, &TForm1::showSignal);
-    connect(session, &UnitSession::started, this, &TForm1::operationStarted);
-    connect(session, &UnitSession::progress, this, &TForm1::operationProgress);
-    connect(session, &UnitSession::stopped, this, &TForm1::operationStopped);
-    connect(session, &UnitSession::finished, this, &TForm1::operationFinished);
-    connect(session, &UnitSession::detectRestored, this, &TForm1::showDetectSetting);
-    connect(session, &UnitSession::busyChanged, this, &TForm1::updateCancelButton);
+    connect(session, &UnitSession::batteryReported, this, &MainWindow::showBattery);
+    connect(session, &UnitSession::signalReported, this, &MainWindow::showSignal);
+    connect(session, &UnitSession::started, this, &MainWindow::operationStarted);
+    connect(session, &UnitSession::progress, this, &MainWindow::operationProgress);
+    connect(session, &UnitSession::stopped, this, &MainWindow::operationStopped);
+    connect(session, &UnitSession::finished, this, &MainWindow::operationFinished);
+    connect(session, &UnitSession::detectRestored, this, &MainWindow::showDetectSetting);
+    connect(session, &UnitSession::busyChanged, this, &MainWindow::updateCancelButton);
 }
 
-void TForm1::logReceivedLine(const QByteArray &line) {
+void MainWindow::logReceivedLine(const QByteArray &line) {
     log(QLatin1Char('[') + m_logClock.now() + QStringLiteral("]   ") + shownText(line));
 }
 
-void TForm1::showMode(UnitMode mode) {
+void MainWindow::showMode(UnitMode mode) {
     switch (mode) {
     case UnitMode::Running:
         showStatus("DeviceRun");
@@ -79,12 +79,12 @@ void TForm1::showMode(UnitMode mode) {
 }
 
 // The displays each reply moves, after the session has acted on it.
-void TForm1::showReply(ReplyKind kind, const QByteArray &) {
+void MainWindow::showReply(ReplyKind kind, const QByteArray &) {
     switch (kind) {
     case ReplyKind::StopReport:
     case ReplyKind::SledReport:
         // The script has stopped: the wait is over, and the unit can be read, written and run.
-        m_cekani->stop();
+        m_stateWaitTimer->stop();
         ctl<QWidget>("Prubeh")->hide();
         for (const char *button : {"SaveOXA", "RunOXA", "LoadOXA"})
             ctl<QPushButton>(button)->setEnabled(true);
@@ -93,7 +93,7 @@ void TForm1::showReply(ReplyKind kind, const QByteArray &) {
         ctl<QPushButton>("LoadOXA")->setEnabled(true);
         break;
     case ReplyKind::Battery:
-        m_cekani->stop();
+        m_stateWaitTimer->stop();
         ctl<QWidget>("Prubeh")->hide();
         break;
     case ReplyKind::Cops:
@@ -105,7 +105,7 @@ void TForm1::showReply(ReplyKind kind, const QByteArray &) {
     }
 }
 
-void TForm1::showBattery(const BatteryReading &reading) {
+void MainWindow::showBattery(const BatteryReading &reading) {
     setPanelText(1, batteryPanelText(reading));
     auto *bar = ctl<QProgressBar>("BVoltage");
     bar->setValue(std::clamp(reading.value, bar->minimum(), bar->maximum()));
@@ -113,7 +113,7 @@ void TForm1::showBattery(const BatteryReading &reading) {
     describeBattery(ctl<QWidget>("Battery"), bar, voltageCaption(reading));
 }
 
-void TForm1::showSignal(int level, bool confirmsRunning) {
+void MainWindow::showSignal(int level, bool confirmsRunning) {
     auto *meter = ctl<QProgressBar>("Smeter");
     const QColor colour = QColor(QRgb(signalRgb(level)));
     meter->setStyleSheet(QStringLiteral("QProgressBar { background: #808080; border: 1px solid #5a5a5a; }"
@@ -128,7 +128,7 @@ void TForm1::showSignal(int level, bool confirmsRunning) {
     }
 }
 
-void TForm1::operationStarted(UnitOperation operation) {
+void MainWindow::operationStarted(UnitOperation operation) {
     statusBar()->clearMessage(); // the panels return while the unit works
     auto *progress = ctl<QProgressBar>("Prubeh");
     progress->setFormat(asProgressFormat(progressVerb(operation)));
@@ -153,7 +153,7 @@ void TForm1::operationStarted(UnitOperation operation) {
     updateCancelButton();
 }
 
-void TForm1::operationProgress(UnitOperation operation, int done, int total) {
+void MainWindow::operationProgress(UnitOperation operation, int done, int total) {
     auto *progress = ctl<QProgressBar>("Prubeh");
     if (!m_operationClock.isValid())
         m_operationClock.start();
@@ -179,14 +179,14 @@ void TForm1::operationProgress(UnitOperation operation, int done, int total) {
 }
 
 // A read's strip goes once nothing else uses it.
-void TForm1::hideReadProgress() {
-    if (m_session->longOperationRunning() || m_cekani->isActive())
+void MainWindow::hideReadProgress() {
+    if (m_session->longOperationRunning() || m_stateWaitTimer->isActive())
         return;
     ctl<QWidget>("Prubeh")->hide();
     updateCancelButton();
 }
 
-void TForm1::operationStopped(UnitOperation operation) {
+void MainWindow::operationStopped(UnitOperation operation) {
     switch (operation) {
     case UnitOperation::Read:
         hideReadProgress();
@@ -205,7 +205,7 @@ void TForm1::operationStopped(UnitOperation operation) {
 }
 
 // What was done, in one line: on the monitor and, for a while, on the status bar.
-void TForm1::operationFinished(UnitOperation operation, const QString &outcome) {
+void MainWindow::operationFinished(UnitOperation operation, const QString &outcome) {
     log(outcome);
     statusBar()->showMessage(outcome, OutcomeShownMs);
     // After a whole upload the bar stays at its last position until another operation hides it.
@@ -217,7 +217,7 @@ void TForm1::operationFinished(UnitOperation operation, const QString &outcome) 
 }
 
 // A whole listing: the trees, the detect box, the version and a message naming keys listed twice.
-void TForm1::showListing(const QList<ReadEntry> &repeatedKeys) {
+void MainWindow::showListing(const QList<ReadEntry> &repeatedKeys) {
     const std::optional<Listing> &listing = m_configuration.listing();
     m_listedEntries->setEntries(listing ? listing->entries : QList<ReadEntry>());
     bool parameters = false;
@@ -231,7 +231,7 @@ void TForm1::showListing(const QList<ReadEntry> &repeatedKeys) {
     }
     // The settings pages show the parameter strings the unit holds.
     if (parameters)
-        DecodeParameters();
+        decodeSettings();
     showDetectSetting(!m_configuration.detectEntry().isEmpty());
     if (!m_configuration.version().isEmpty()) {
         if (versionDisablesTones(m_configuration.version()))
@@ -256,14 +256,14 @@ void TForm1::showListing(const QList<ReadEntry> &repeatedKeys) {
 }
 
 // Run, Stop and Load would put their commands between an upload's: they wait until it has ended.
-bool TForm1::uploadRefuses(const char *what) {
+bool MainWindow::uploadRefuses(const char *what) {
     if (!m_session->uploading())
         return false;
     report(tr("%1 waits: an upload to the unit is under way.").arg(QLatin1String(what)));
     return true;
 }
 
-void TForm1::StopOXAClick() {
+void MainWindow::stopScript() {
     if (uploadRefuses("Stop"))
         return;
     // Once stopped, the unit is read, and what it holds replaces what the window shows.
@@ -275,22 +275,22 @@ void TForm1::StopOXAClick() {
     auto *progress = ctl<QProgressBar>("Prubeh");
     progress->setMaximum(250);
     progress->setValue(0);
-    m_cekani->start();
+    m_stateWaitTimer->start();
 }
 
-void TForm1::RunOXAClick() {
+void MainWindow::runScript() {
     if (uploadRefuses("Run"))
         return;
     m_session->run();
     auto *progress = ctl<QProgressBar>("Prubeh");
     progress->setMaximum(250);
     progress->setValue(0);
-    m_cekani->start();
+    m_stateWaitTimer->start();
     ctl<QPushButton>("LoadOXA")->setEnabled(false);
     ctl<QPushButton>("SaveOXA")->setEnabled(false);
 }
 
-void TForm1::LoadOXAClick() {
+void MainWindow::readUnit() {
     if (uploadRefuses("Load"))
         return;
     if (m_session->mode() == UnitMode::Programming &&
@@ -304,19 +304,19 @@ void TForm1::LoadOXAClick() {
     m_session->read();
 }
 
-void TForm1::signalClick() {
+void MainWindow::askSignal() {
     m_session->askSignal();
 }
 
-void TForm1::IMEIClick() {
+void MainWindow::askSerialNumber() {
     m_session->askSerialNumber();
 }
 
-void TForm1::InicializaceClick() {
+void MainWindow::selectDefaultScript() {
     m_session->selectDefaultScript();
 }
 
-void TForm1::CekaniTimer() {
+void MainWindow::advanceStateWait() {
     auto *progress = ctl<QProgressBar>("Prubeh");
     progress->setValue(progress->value() + 1);
     const QString words = tr("Waiting for the unit to report its state: %1 / %2 s")
@@ -329,7 +329,7 @@ void TForm1::CekaniTimer() {
     if (progress->value() < progress->maximum())
         return;
     // The bar is full and the unit has said nothing: the wait ends, with what to check.
-    m_cekani->stop();
+    m_stateWaitTimer->stop();
     progress->hide();
     for (const char *button : {"StopOXA", "RunOXA", "LoadOXA"})
         ctl<QWidget>(button)->setEnabled(true);
@@ -344,12 +344,12 @@ void TForm1::CekaniTimer() {
     updateCancelButton();
 }
 
-void TForm1::setControlsLocked(bool locked) {
+void MainWindow::setControlsLocked(bool locked) {
     for (const char *name : LockedDuringWrite)
         ctl<QWidget>(name)->setEnabled(!locked);
 }
 
-void TForm1::lockDeviceButtons(bool locked) {
+void MainWindow::lockDeviceButtons(bool locked) {
     if (locked) {
         if (!m_lockedForUpload.isEmpty())
             return; // locked already (Upgrade pressed again)
@@ -364,13 +364,13 @@ void TForm1::lockDeviceButtons(bool locked) {
 }
 
 // What a write sends: the key entries of the pages and the grid's rows.
-void TForm1::prepareWrite(QList<QByteArray> &keyValues, QList<WriteRow> &rows) {
+void MainWindow::prepareWrite(QList<QByteArray> &keyValues, QList<WriteRow> &rows) {
     if (m_session->lteModule()) {
         ctl<QWidget>("TonBeep")->setEnabled(true);
         ctl<QWidget>("TonRing")->setEnabled(false);
         ctl<QWidget>("TonVoice")->setEnabled(true);
     }
-    EncodeParameters();
+    encodeSettings();
     for (const PhoneBookRow &row : m_configuration.rows())
         rows << WriteRow{row.name, row.phone};
     // An empty phone book still shows its one empty row, which the write passes with an "AT".
@@ -379,7 +379,7 @@ void TForm1::prepareWrite(QList<QByteArray> &keyValues, QList<WriteRow> &rows) {
     keyValues = m_configuration.writeKeyValues();
 }
 
-void TForm1::SaveOXAClick() {
+void MainWindow::writeWholeUnit() {
     QList<QByteArray> keyValues;
     QList<WriteRow> rows;
     prepareWrite(keyValues, rows);
@@ -387,7 +387,7 @@ void TForm1::SaveOXAClick() {
 }
 
 // The same write, but only the entries that differ from what the unit lists are sent.
-void TForm1::writeChangesOnly() {
+void MainWindow::writeChangesOnly() {
     if (!ctl<QWidget>("SaveOXA")->isEnabled()) {
         log(tr("Write changes only: not now; the Save button is not available."));
         return;
@@ -398,11 +398,11 @@ void TForm1::writeChangesOnly() {
     m_session->writeChanges(keyValues, rows);
 }
 
-void TForm1::cancelOperation() {
+void MainWindow::cancelOperation() {
     if (m_session->longOperationRunning()) {
         m_session->cancel();
-    } else if (m_cekani->isActive()) {
-        m_cekani->stop();
+    } else if (m_stateWaitTimer->isActive()) {
+        m_stateWaitTimer->stop();
         ctl<QWidget>("Prubeh")->hide();
         for (const char *button : {"StopOXA", "RunOXA", "LoadOXA"})
             ctl<QWidget>(button)->setEnabled(true);
@@ -412,9 +412,9 @@ void TForm1::cancelOperation() {
 }
 
 // Cancel is there exactly while something long runs; the progress strip makes room for it.
-void TForm1::updateCancelButton() {
+void MainWindow::updateCancelButton() {
     auto *cancel = ctl<QWidget>("CancelOperation");
-    const bool running = (m_session && m_session->longOperationRunning()) || m_cekani->isActive();
+    const bool running = (m_session && m_session->longOperationRunning()) || m_stateWaitTimer->isActive();
     if (cancel->isHidden() != running)
         return;
     cancel->setVisible(running);

@@ -1,5 +1,5 @@
 // Settings pages, parameter strings, phone-book page and configuration file.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 
 #include "app/configurationdocument.h"
 #include "app/savefilename.h"
@@ -25,7 +25,7 @@ namespace oxa {
 
 namespace {
 
-ValueListGrid *phoneBookGrid(const TForm1 &form) {
+ValueListGrid *phoneBookGrid(const MainWindow &form) {
     return form.ctl<ValueListGrid>("PhoneBook1");
 }
 
@@ -43,7 +43,7 @@ ConfigurationContent contentShown(const UnitConfiguration &configuration, const 
 }
 
 QString loadRefusedDuringRead() {
-    return TForm1::tr(
+    return MainWindow::tr(
         "Nothing was loaded: the unit is being read. Load the file when the read has finished.");
 }
 
@@ -57,7 +57,7 @@ QString describeBreakingEntries(const ConfigurationLoad &load, const CodePageCod
         if (!byte)
             return;
         if (lines.size() < 15)
-            lines << TForm1::tr("- %1: its %2 holds %3")
+            lines << MainWindow::tr("- %1: its %2 holds %3")
                          .arg(codec.decode(entry), commandFieldName(field), describeBreakingByte(*byte));
         else
             ++more;
@@ -69,7 +69,7 @@ QString describeBreakingEntries(const ConfigurationLoad &load, const CodePageCod
         check(row.name + '=' + row.phone, CommandField::Number, row.phone);
     }
     if (more > 0)
-        lines << TForm1::tr("- and %1 more").arg(more);
+        lines << MainWindow::tr("- and %1 more").arg(more);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -77,12 +77,12 @@ QString describeBreakingEntries(const ConfigurationLoad &load, const CodePageCod
 QString describeRepeatedKeys(const QList<RepeatedKeyRow> &repeated) {
     QStringList lines;
     for (const RepeatedKeyRow &row : repeated.mid(0, 15))
-        lines << TForm1::tr("- line %1 (%2) repeats the key of line %3")
+        lines << MainWindow::tr("- line %1 (%2) repeats the key of line %3")
                      .arg(row.line)
                      .arg(QString::fromLatin1(row.name))
                      .arg(row.takenLine);
     if (repeated.size() > 15)
-        lines << TForm1::tr("- and %1 more").arg(repeated.size() - 15);
+        lines << MainWindow::tr("- and %1 more").arg(repeated.size() - 15);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -90,17 +90,17 @@ QString describeRepeatedKeys(const QList<RepeatedKeyRow> &repeated) {
 
 // Parameter strings
 
-void TForm1::DecodeParameters() {
+void MainWindow::decodeSettings() {
     m_configuration.decodeSettings();
 }
 
-void TForm1::EncodeParameters() {
+void MainWindow::encodeSettings() {
     m_configuration.encodeSettings(m_codePage);
 }
 
 // The grid and the key boxes follow the configuration by themselves; what else a change shows.
-void TForm1::connectConfiguration() {
-    connect(&m_configuration, &UnitConfiguration::listingApplied, this, &TForm1::showListing);
+void MainWindow::connectConfiguration() {
+    connect(&m_configuration, &UnitConfiguration::listingApplied, this, &MainWindow::showListing);
     // New rows: the first is the current one, as after loading a file.
     connect(&m_configuration, &UnitConfiguration::rowsReset, this, [this] {
         ValueListGrid *grid = phoneBookGrid(*this);
@@ -109,11 +109,11 @@ void TForm1::connectConfiguration() {
     });
 }
 
-void TForm1::clearPhoneBook() {
+void MainWindow::clearPhoneBook() {
     m_configuration.setRows({});
 }
 
-void TForm1::appendPhoneBookRow(const QByteArray &name, const QByteArray &number) {
+void MainWindow::appendPhoneBookRow(const QByteArray &name, const QByteArray &number) {
     // The entry is kept as the unit sent it, also a text holding "=", so that writing it back
     // stores the same text and number.
     QList<PhoneBookRow> rows = m_configuration.rows();
@@ -121,7 +121,7 @@ void TForm1::appendPhoneBookRow(const QByteArray &name, const QByteArray &number
     m_configuration.setRows(rows);
 }
 
-QList<std::pair<QByteArray, QByteArray>> TForm1::phoneBookRows() const {
+QList<std::pair<QByteArray, QByteArray>> MainWindow::phoneBookRows() const {
     QList<std::pair<QByteArray, QByteArray>> rows;
     for (const PhoneBookRow &row : m_configuration.rows())
         rows.append({row.name, row.phone});
@@ -140,7 +140,7 @@ bool rowIsEmpty(const UnitConfiguration &configuration, int row) {
 
 } // namespace
 
-void TForm1::LineInClick() {
+void MainWindow::insertPhoneBookRow() {
     ValueListGrid *grid = phoneBookGrid(*this);
     const int current = grid->currentRow();
     // The stand-in row of an empty grid is no row yet: the inserted row takes its place.
@@ -154,7 +154,7 @@ void TForm1::LineInClick() {
     grid->setCurrentCell(*index, column);
 }
 
-void TForm1::appendLineBelowLast() {
+void MainWindow::appendRowBelowLast() {
     ValueListGrid *grid = phoneBookGrid(*this);
     const int current = grid->currentRow();
     const int rowCount = int(m_configuration.rows().size());
@@ -168,7 +168,7 @@ void TForm1::appendLineBelowLast() {
     grid->setCurrentCell(*index, column);
 }
 
-void TForm1::LineDelClick() {
+void MainWindow::deletePhoneBookRow() {
     ValueListGrid *grid = phoneBookGrid(*this);
     const std::optional<LineDeletion> deletion = deleteLine(grid->rowCount(), grid->currentRow());
     if (!deletion)
@@ -181,7 +181,7 @@ void TForm1::LineDelClick() {
     grid->setCurrentCell(std::max(deletion->currentAfter, 0), column);
 }
 
-void TForm1::FindClick() {
+void MainWindow::findPhoneBookName() {
     ValueListGrid *grid = phoneBookGrid(*this);
     const QString wanted = ctl<QLineEdit>("FindN")->text();
     const QList<PhoneBookRow> &rows = m_configuration.rows();
@@ -198,11 +198,11 @@ void TForm1::FindClick() {
 
 // Configuration file
 
-void TForm1::SaveClick() {
+void MainWindow::saveConfigurationFile() {
     saveConfiguration();
 }
 
-bool TForm1::saveConfiguration() {
+bool MainWindow::saveConfiguration() {
     const QString path =
         withFilterExtension(m_seams.dialogs->saveFileName(ConfigurationFilter), ConfigurationFilter);
     if (path.isEmpty())
@@ -218,7 +218,7 @@ bool TForm1::saveConfiguration() {
     return true;
 }
 
-void TForm1::keepUnsavedChangesAsBackup() {
+void MainWindow::keepUnsavedChangesAsBackup() {
     if (!m_document->hasUnsavedChanges())
         return;
     // The backup keeps the settings as the pages show them, the keypad's string included (as a row,
@@ -247,7 +247,7 @@ void TForm1::keepUnsavedChangesAsBackup() {
     std::fflush(stderr);
 }
 
-void TForm1::LoadClick() {
+void MainWindow::loadConfigurationFile() {
     // A read under way would replace what the file put into the window, or mix with it.
     if (m_session && m_session->reading()) {
         report(loadRefusedDuringRead());
@@ -266,7 +266,7 @@ void TForm1::LoadClick() {
     loadConfiguration(path);
 }
 
-void TForm1::loadConfiguration(const QString &path) {
+void MainWindow::loadConfiguration(const QString &path) {
     if (m_session && m_session->reading()) {
         report(loadRefusedDuringRead());
         return;
@@ -294,7 +294,7 @@ void TForm1::loadConfiguration(const QString &path) {
         ParameterStrings strings = m_configuration.strings();
         strings[parameter.which] = parameter.value;
         m_configuration.setStrings(strings);
-        DecodeParameters();
+        decodeSettings();
     }
     if (!load.repeatedKeys.isEmpty())
         report(tr("%1 was loaded. It gives some keys more than once; the first line of a key is taken, and "

@@ -34,12 +34,12 @@ class RememberingDialogs;
 
 // The main window: shows the unit's configuration (the model) and what the session with the unit does,
 // and forwards the user's actions to them.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // `executablePath` brands the window and names its settings file.
-    TForm1(const Seams &seams, const QString &executablePath, QWidget *parent = nullptr);
-    ~TForm1() override;
+    MainWindow(const Seams &seams, const QString &executablePath, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // A control by its component name; nullptr when there is none.
     QObject *control(const QString &name) const { return m_controls.value(name); }
@@ -49,7 +49,7 @@ public:
 
     // Runs the start-up sequence (before the window is first shown).
     void start() {
-        runHandler([this] { FormCreate(); });
+        runHandler([this] { startUp(); });
     }
 
     QString panelText(int index) const;
@@ -99,8 +99,8 @@ public:
     // Across subsystems: what the receive parser and the device sequences hand over.
     // Settings pages and parameter strings: the strings held decode into the settings the pages show,
     // and the settings encode into the strings.
-    void DecodeParameters();
-    void EncodeParameters();
+    void decodeSettings();
+    void encodeSettings();
     // Phone-book grid, as (name, number) byte pairs. Cleared, it shows one empty row, which the first
     // row appended replaces; phoneBookRows() gives every row shown, that empty one included.
     void clearPhoneBook();
@@ -121,61 +121,61 @@ public:
 
 public slots:
     // Application shell
-    void FormCreate();
-    void FormClose();
+    void startUp();
+    void shutDown();
     // Serial line and monitor
-    void SaveMonitorClick();
-    void LedTimerTimer();
+    void saveMonitorLog();
+    void receiveIndicatorTimedOut();
     // Device operations
-    void RunOXAClick();
-    void StopOXAClick();
-    void SaveOXAClick();
+    void runScript();
+    void stopScript();
+    void writeWholeUnit();
     void writeChangesOnly();
     void prepareWrite(QList<QByteArray> &keyValues, QList<WriteRow> &rows);
-    void LoadOXAClick();
-    void signalClick();
-    void InicializaceClick();
-    void IMEIClick();
-    void CekaniTimer();
+    void readUnit();
+    void askSignal();
+    void selectDefaultScript();
+    void askSerialNumber();
+    void advanceStateWait();
     // Upload
-    void LoadListClick();
-    void ClrListClick();
-    void UpgradeClick();
+    void loadUploadList();
+    void clearUploadList();
+    void startUpload();
     // Configuration file
-    void SaveClick();
-    void LoadClick();
+    void saveConfigurationFile();
+    void loadConfigurationFile();
     // Phone book page
-    void LineInClick();
-    void LineDelClick();
-    void FindClick();
+    void insertPhoneBookRow();
+    void deletePhoneBookRow();
+    void findPhoneBookName();
     // The grid's Down key on its last row (Insert and Ctrl+Delete act as the two buttons).
-    void appendLineBelowLast();
+    void appendRowBelowLast();
     // Memory trees and editors
-    void TreeButtonsClick();
-    void TreeButtonsSelClick();
-    void PosButtonChange();
-    void ButtonChange();
-    void ButtonPNumberChange();
-    void AddButtonClick();
-    void WriteButtonClick();
-    void DelButtonSelClick();
-    void DelButtonClick();
-    void TreeMemoClick();
-    void TreeMemoSelClick();
-    void PosMemoChange();
-    void MemoChange();
-    void MemoPNumberChange();
-    void AddMemoClick();
-    void WriteMemoClick();
-    void DelMemoSelClick();
-    void DelMemoClick();
-    void DelCodeClick();
-    void AddCodeClick();
-    void DetButClick();
+    void chooseButtonMemory();
+    void editSelectedButtonEntry();
+    void buttonPositionChanged();
+    void buttonMemoryEdited();
+    void buttonNumberEdited();
+    void addButtonEntry();
+    void writeButtonEntry();
+    void deleteSelectedButtonEntry();
+    void deleteButtonEntry();
+    void chooseKeypadMemory();
+    void editSelectedMemoEntry();
+    void memoPositionChanged();
+    void memoEdited();
+    void memoNumberEdited();
+    void addMemoEntry();
+    void writeMemoEntry();
+    void deleteSelectedMemoEntry();
+    void deleteMemoEntry();
+    void deleteCodeEntry();
+    void addCodeEntry();
+    void switchDetect();
     // Access-code modes
-    void OnClickCode();
-    void CodeMChange(int mode);
-    void WriteCodeClick(int mode);
+    void showSelectedCode();
+    void codeEdited(int mode);
+    void writeCodeEntry(int mode);
 
 signals:
     // The port named by the settings file, for the port choice to preselect.
@@ -238,12 +238,12 @@ private:
     Monitor *m_monitor = nullptr;
     CodePageCodec m_codePage;
     LogClock m_logClock;
-    QTimer *m_cekani = nullptr;
+    QTimer *m_stateWaitTimer = nullptr;
     // The progress strip's words and the clock they are timed by.
     ProgressWords m_progressWords;
     QElapsedTimer m_operationClock;
     qint64 m_progressWordsShownMs = -1000;
-    QTimer *m_ledTimer = nullptr;
+    QTimer *m_receiveIndicatorTimer = nullptr;
     QShortcut *m_cancelShortcut = nullptr;
     UnitConfiguration m_configuration;
     std::unique_ptr<SessionQuestions> m_questions;

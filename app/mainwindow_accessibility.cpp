@@ -1,5 +1,5 @@
 // What screen readers and UI automation see of the window.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 
 #include "app/codepagecontrols.h"
 
@@ -21,7 +21,7 @@ namespace oxa {
 // changes. The few controls with none of these are named here, after the settings file's texts: by the
 // caption of what holds them or shows them, or by a name of their own. Pictures that only decorate get
 // none.
-void TForm1::updateAccessibleNames() {
+void MainWindow::updateAccessibleNames() {
     const auto tabCaption = [this](const char *page) {
         auto *tabs = qobject_cast<QTabWidget *>(ctl<QWidget>(page)->parentWidget()->parentWidget());
         return tabs->tabText(tabs->indexOf(ctl<QWidget>(page)));

@@ -1,5 +1,5 @@
 // Start-up, shutdown, the monitor page and the receive indicator.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 
 #include "app/branding.h"
 #include "app/configurationdocument.h"
@@ -43,7 +43,7 @@ QList<QRect> screenAreas() {
 
 } // namespace
 
-void TForm1::FormCreate() {
+void MainWindow::startUp() {
     // 1. Branding by the name the program was started by.
     const Branding branding = brandingFor(QFileInfo(m_executablePath).fileName());
     m_deviceName = branding.deviceName;
@@ -116,7 +116,7 @@ void TForm1::FormCreate() {
 
     // 10-11. Buttons, timer and battery bar.
     ctl<QPushButton>("SaveOXA")->setEnabled(false);
-    m_cekani->stop();
+    m_stateWaitTimer->stop();
     auto *battery = ctl<QProgressBar>("BVoltage");
     battery->setValue(300);
     battery->setMinimum(300);
@@ -131,7 +131,7 @@ void TForm1::FormCreate() {
     ctl<QPushButton>("LoadOXA")->setEnabled(false);
 }
 
-void TForm1::FormClose() {
+void MainWindow::shutDown() {
     if (m_seams.port)
         m_seams.port->close();
     // Said at start-up. A file beside the program that could not be read is not the one saved, though:
@@ -160,7 +160,7 @@ void TForm1::FormClose() {
         m_seams.errors->report(tr("The settings could not be saved to %1: %2").arg(m_settingsPath, error));
 }
 
-void TForm1::SaveMonitorClick() {
+void MainWindow::saveMonitorLog() {
     const QString filter = tr("Monitor files (*.mon)");
     const QString path = withFilterExtension(m_seams.dialogs->saveFileName(filter), filter);
     if (path.isEmpty())
@@ -170,16 +170,16 @@ void TForm1::SaveMonitorClick() {
         m_seams.errors->report(tr("The log could not be saved to %1: %2").arg(path, error));
 }
 
-void TForm1::blinkLineIndicator() {
+void MainWindow::blinkLineIndicator() {
     auto *led = ctl<QWidget>("RXDled");
     led->setVisible(led->isHidden());
     // Counted from the last data, so that the indicator is out while the line is quiet.
-    m_ledTimer->start(ReceiveIndicatorHoldMs);
+    m_receiveIndicatorTimer->start(ReceiveIndicatorHoldMs);
 }
 
-void TForm1::LedTimerTimer() {
+void MainWindow::receiveIndicatorTimedOut() {
     ctl<QWidget>("RXDled")->hide();
-    m_ledTimer->stop();
+    m_receiveIndicatorTimer->stop();
 }
 
 } // namespace oxa

@@ -1,6 +1,6 @@
 // Upload of files into the module from an upload list: the service page's buttons. The session runs the
 // steps.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 
 #include "device/upload_file.h"
 #include "device/uploadlist.h"
@@ -11,7 +11,7 @@
 
 namespace oxa {
 
-void TForm1::LoadListClick() {
+void MainWindow::loadUploadList() {
     const QString path = seams().dialogs->openFileName(tr("info for download (*.ifo)"));
     if (path.isEmpty())
         return;
@@ -25,12 +25,12 @@ void TForm1::LoadListClick() {
     upload.listFolder = QFileInfo(path).absolutePath();
 }
 
-void TForm1::ClrListClick() {
+void MainWindow::clearUploadList() {
     ctl<QPlainTextEdit>("List")->clear();
     upload.listFolder.clear();
 }
 
-void TForm1::UpgradeClick() {
+void MainWindow::startUpload() {
     m_session->upload(uploadListLines(ctl<QPlainTextEdit>("List")->toPlainText()), upload.listFolder);
 }
 

@@ -1,5 +1,5 @@
 // Memory trees and editors, access codes and the detect box.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 
 #include "app/codepagecontrols.h"
 
@@ -46,13 +46,13 @@ constexpr MemoryPage ButtonPage{MemoryKind::Button, "TreeButtons",   "TreeButton
 constexpr MemoryPage MemoPage{MemoryKind::Keyboard, "TreeMemo", "TreeMemoSel", "PosMemo", "Memo",
                               "MemoPNumber",        "LabelMemo"};
 
-template <class T> T *named(const TForm1 &form, const QString &name) {
+template <class T> T *named(const MainWindow &form, const QString &name) {
     auto *control = qobject_cast<T *>(form.control(name));
     Q_ASSERT_X(control, "memories", qPrintable(name));
     return control;
 }
 
-QAbstractItemView *treeView(const TForm1 &form, const char *name) {
+QAbstractItemView *treeView(const MainWindow &form, const char *name) {
     return named<QAbstractItemView>(form, QLatin1String(name));
 }
 
@@ -65,19 +65,19 @@ void applyFilter(QLineEdit *box, const QString &filtered) {
     box->setCursorPosition(int(filtered.size()));
 }
 
-void setListChoice(const TForm1 &form, QComboBox *list, const ListChoice &choice) {
+void setListChoice(const MainWindow &form, QComboBox *list, const ListChoice &choice) {
     list->setCurrentIndex(choice.index);
     list->setEditText(form.shownText(choice.text));
 }
 
-void showMemoryPreview(const TForm1 &form, const MemoryPage &page) {
+void showMemoryPreview(const MainWindow &form, const MemoryPage &page) {
     const QByteArray memory = form.unitBytes(named<QLineEdit>(form, page.memory)->text());
     const QByteArray position = form.unitBytes(named<QComboBox>(form, page.position)->currentText());
     named<QLabel>(form, page.label)->setText(form.shownText(memoryPreviewLabel(page.kind, memory, position)));
 }
 
 // A click on the all-entries tree chooses the memory whose entries the selection tree lists.
-void allTreeClick(TForm1 &form, const MemoryPage &page) {
+void allTreeClick(MainWindow &form, const MemoryPage &page) {
     const std::optional<QByteArray> node = selectedNodeText(treeView(form, page.allTree));
     if (!node)
         return;
@@ -85,7 +85,7 @@ void allTreeClick(TForm1 &form, const MemoryPage &page) {
     form.setSelectionPrefix(page.kind, selectionPrefixOfNode(*node));
 }
 
-void selectionTreeClick(TForm1 &form, const MemoryPage &page) {
+void selectionTreeClick(MainWindow &form, const MemoryPage &page) {
     const std::optional<QByteArray> node = selectedNodeText(treeView(form, page.selectionTree));
     if (!node)
         return;
@@ -100,33 +100,33 @@ void selectionTreeClick(TForm1 &form, const MemoryPage &page) {
     named<QLineEdit>(form, page.number)->setText(form.shownText(fields.number));
 }
 
-void memoryNameChange(const TForm1 &form, const MemoryPage &page) {
+void memoryNameChange(const MainWindow &form, const MemoryPage &page) {
     auto *box = named<QLineEdit>(form, page.memory);
     applyFilter(box, digitFilter(box->text()));
     showMemoryPreview(form, page);
 }
 
-void positionChange(const TForm1 &form, const MemoryPage &page) {
+void positionChange(const MainWindow &form, const MemoryPage &page) {
     const QByteArray memory = form.unitBytes(named<QLineEdit>(form, page.memory)->text());
     const QByteArray position = form.unitBytes(named<QComboBox>(form, page.position)->currentText());
     if (const std::optional<QByteArray> label = labelAfterPositionChange(page.kind, memory, position))
         named<QLabel>(form, page.label)->setText(form.shownText(*label));
 }
 
-void numberChange(const TForm1 &form, const MemoryPage &page) {
+void numberChange(const MainWindow &form, const MemoryPage &page) {
     auto *box = named<QLineEdit>(form, page.number);
     // A single character stays for the next keystroke, unless the code page cannot hold it.
     applyFilter(box, form.codePage().encodableOnly(phoneNumberFilter(box->text())));
 }
 
-void addMemoryEntry(const TForm1 &form, const MemoryPage &page) {
+void addMemoryEntry(const MainWindow &form, const MemoryPage &page) {
     QAbstractItemView *selection = treeView(form, page.selectionTree);
     clearNodeSelection(selection);
     setListChoice(form, named<QComboBox>(form, page.position), addPosition(selection->model()->rowCount()));
     showMemoryPreview(form, page);
 }
 
-void writeMemoryEntry(TForm1 &form, const MemoryPage &page) {
+void writeMemoryEntry(MainWindow &form, const MemoryPage &page) {
     const QByteArray position = form.unitBytes(named<QComboBox>(form, page.position)->currentText());
     if (!isWritablePosition(position)) {
         form.report(positionRefusal(form.shownText(position)));
@@ -140,7 +140,7 @@ void writeMemoryEntry(TForm1 &form, const MemoryPage &page) {
 }
 
 // Without a selected node nothing is sent, and the next "OK" of any command reads the unit again.
-void deleteSelectedEntry(TForm1 &form, const char *treeName) {
+void deleteSelectedEntry(MainWindow &form, const char *treeName) {
     form.session().deleteEntry(selectedNodeText(treeView(form, treeName)));
 }
 
@@ -168,99 +168,99 @@ QByteArray &listField(CodePage &page, CodeList list) {
     return page.access;
 }
 
-QComboBox *codeList(const TForm1 &form, CodeList list) {
+QComboBox *codeList(const MainWindow &form, CodeList list) {
     return named<QComboBox>(form, QLatin1String(codeListName(list)));
 }
 
 } // namespace
 
-QByteArray TForm1::selectionPrefix(MemoryKind kind) const {
+QByteArray MainWindow::selectionPrefix(MemoryKind kind) const {
     return m_entryTrees.at(size_t(selectionTree(kind)))->selectionPrefix();
 }
 
-void TForm1::setSelectionPrefix(MemoryKind kind, const QByteArray &prefix) {
+void MainWindow::setSelectionPrefix(MemoryKind kind, const QByteArray &prefix) {
     m_entryTrees.at(size_t(selectionTree(kind)))->setSelectionPrefix(prefix);
 }
 
-void TForm1::TreeButtonsClick() {
+void MainWindow::chooseButtonMemory() {
     allTreeClick(*this, ButtonPage);
 }
-void TForm1::TreeButtonsSelClick() {
+void MainWindow::editSelectedButtonEntry() {
     selectionTreeClick(*this, ButtonPage);
 }
-void TForm1::PosButtonChange() {
+void MainWindow::buttonPositionChanged() {
     positionChange(*this, ButtonPage);
 }
-void TForm1::ButtonChange() {
+void MainWindow::buttonMemoryEdited() {
     memoryNameChange(*this, ButtonPage);
 }
-void TForm1::ButtonPNumberChange() {
+void MainWindow::buttonNumberEdited() {
     numberChange(*this, ButtonPage);
 }
-void TForm1::AddButtonClick() {
+void MainWindow::addButtonEntry() {
     addMemoryEntry(*this, ButtonPage);
 }
-void TForm1::WriteButtonClick() {
+void MainWindow::writeButtonEntry() {
     writeMemoryEntry(*this, ButtonPage);
 }
-void TForm1::DelButtonSelClick() {
+void MainWindow::deleteSelectedButtonEntry() {
     deleteSelectedEntry(*this, ButtonPage.selectionTree);
 }
-void TForm1::DelButtonClick() {
+void MainWindow::deleteButtonEntry() {
     deleteSelectedEntry(*this, ButtonPage.allTree);
 }
 
-void TForm1::TreeMemoClick() {
+void MainWindow::chooseKeypadMemory() {
     allTreeClick(*this, MemoPage);
 }
-void TForm1::TreeMemoSelClick() {
+void MainWindow::editSelectedMemoEntry() {
     selectionTreeClick(*this, MemoPage);
 }
-void TForm1::PosMemoChange() {
+void MainWindow::memoPositionChanged() {
     positionChange(*this, MemoPage);
 }
-void TForm1::MemoChange() {
+void MainWindow::memoEdited() {
     memoryNameChange(*this, MemoPage);
 }
-void TForm1::MemoPNumberChange() {
+void MainWindow::memoNumberEdited() {
     numberChange(*this, MemoPage);
 }
-void TForm1::AddMemoClick() {
+void MainWindow::addMemoEntry() {
     addMemoryEntry(*this, MemoPage);
 }
-void TForm1::WriteMemoClick() {
+void MainWindow::writeMemoEntry() {
     writeMemoryEntry(*this, MemoPage);
 }
-void TForm1::DelMemoSelClick() {
+void MainWindow::deleteSelectedMemoEntry() {
     deleteSelectedEntry(*this, MemoPage.selectionTree);
 }
-void TForm1::DelMemoClick() {
+void MainWindow::deleteMemoEntry() {
     deleteSelectedEntry(*this, MemoPage.allTree);
 }
 
-void TForm1::DelCodeClick() {
+void MainWindow::deleteCodeEntry() {
     deleteSelectedEntry(*this, "TreeCode");
 }
 
-void TForm1::AddCodeClick() {
+void MainWindow::addCodeEntry() {
     clearNodeSelection(ctl<QAbstractItemView>("TreeCode"));
 }
 
 // The box acts on every change the user makes, by mouse, key or assistive tool (which toggles it
 // without a click); the program's own changes only show the unit's setting.
-void TForm1::showDetectSetting(bool on) {
+void MainWindow::showDetectSetting(bool on) {
     const QSignalBlocker quiet(ctl<QAbstractButton>("DetBut"));
     ctl<QAbstractButton>("DetBut")->setChecked(on);
 }
 
-void TForm1::DetButClick() {
+void MainWindow::switchDetect() {
     const bool on = ctl<QAbstractButton>("DetBut")->isChecked();
     // Sent only while the last whole read is current; otherwise the box shows the unit's setting again.
     if (!m_session->switchDetect(on))
         showDetectSetting(!on);
 }
 
-void TForm1::OnClickCode() {
+void MainWindow::showSelectedCode() {
     const std::optional<QByteArray> node = selectedNodeText(ctl<QAbstractItemView>("TreeCode"));
     if (!node)
         return;
@@ -290,13 +290,13 @@ void TForm1::OnClickCode() {
         report(decoded.error);
 }
 
-void TForm1::CodeMChange(int mode) {
+void MainWindow::codeEdited(int mode) {
     auto *box = named<QLineEdit>(*this, codeEditName(mode));
     applyFilter(box, digitFilter(box->text()));
     named<QLabel>(*this, codeLabelName(mode))->setText(shownText(codePreviewLabel(unitBytes(box->text()))));
 }
 
-void TForm1::WriteCodeClick(int mode) {
+void MainWindow::writeCodeEntry(int mode) {
     CodePage page;
     page.mode = mode;
     page.firstRelay = named<QAbstractButton>(*this, relayButtonName(mode, 1))->isChecked();

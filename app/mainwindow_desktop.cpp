@@ -1,6 +1,6 @@
 // Around the pages: keyboard shortcuts, Find's answer, the menu of recent files, the question about
 // changes that are neither saved nor written, and the port in use.
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 
 #include "app/configurationdocument.h"
 #include "app/hintdetail.h"
@@ -30,7 +30,7 @@ QString keysText(const QKeySequence &keys) {
 
 } // namespace
 
-void TForm1::bindDesktopHabits() {
+void MainWindow::bindDesktopHabits() {
     const auto onKeys = [this](const QKeySequence &keys, auto act) {
         auto *shortcut = new QShortcut(keys, this);
         connect(shortcut, &QShortcut::activated, this, act);
@@ -39,7 +39,7 @@ void TForm1::bindDesktopHabits() {
     // Ctrl+O opens a file as the button does, also while the button offers its recent files.
     onKeys(OpenKeys, [this, load] {
         if (load->isEnabled())
-            runHandler([this] { LoadClick(); });
+            runHandler([this] { loadConfigurationFile(); });
     });
     // A button that is locked (during a write, before the unit is stopped) takes no key either.
     onKeys(SaveKeys, [this] { ctl<QPushButton>("Save")->click(); });
@@ -53,12 +53,12 @@ void TForm1::bindDesktopHabits() {
     });
 
     auto *find = ctl<QLineEdit>("FindN");
-    connect(find, &QLineEdit::returnPressed, this, [this] { runHandler([this] { FindClick(); }); });
+    connect(find, &QLineEdit::returnPressed, this, [this] { runHandler([this] { findPhoneBookName(); }); });
     connect(find, &QLineEdit::textEdited, this, [this] { showFindResult({}); });
     ctl<QLabel>("FindResult")->setWordWrap(true);
 
     attachRecentFilesMenu(
-        load, tr("Open…"), [this] { runHandler([this] { LoadClick(); }); },
+        load, tr("Open…"), [this] { runHandler([this] { loadConfigurationFile(); }); },
         [this] { return m_document->recentFiles(); },
         [this](const QString &path) {
             runHandler([this, path] {
@@ -77,7 +77,7 @@ void TForm1::bindDesktopHabits() {
 }
 
 // Under each hint, for the pointer and for screen readers.
-void TForm1::describeShortcuts() {
+void MainWindow::describeShortcuts() {
     setHintDetail(ctl<QWidget>("Load"),
                   tr("Keyboard: %1. The menu key (or the right mouse button) on it lists the last files.")
                       .arg(keysText(OpenKeys)));
@@ -91,13 +91,13 @@ void TForm1::describeShortcuts() {
                       tr("Keyboard: %1 goes to the Find box; Enter finds.").arg(keysText(FindKeys)));
 }
 
-void TForm1::showFindResult(const QString &text) {
+void MainWindow::showFindResult(const QString &text) {
     auto *result = ctl<QLabel>("FindResult");
     result->setText(text);
     result->setVisible(!text.isEmpty());
 }
 
-bool TForm1::settleUnsavedChanges(const QString &question) {
+bool MainWindow::settleUnsavedChanges(const QString &question) {
     if (!m_document->hasUnsavedChanges())
         return true;
     bool goOn = false;
@@ -117,7 +117,7 @@ bool TForm1::settleUnsavedChanges(const QString &question) {
     return goOn;
 }
 
-void TForm1::portOpened(const QString &name, const QString &description) {
+void MainWindow::portOpened(const QString &name, const QString &description) {
     m_lastPort = name;
     const QString port = description.isEmpty() ? name : tr("%1 (%2)").arg(name, description);
     log(tr("Serial port %1 opened.").arg(port));

@@ -1,4 +1,4 @@
-#include "app/tform1.h"
+#include "app/mainwindow.h"
 
 #include "app/accessibility.h"
 #include "app/configurationdocument.h"
@@ -49,7 +49,7 @@ constexpr PanelLayout StatusPanels[] = {
 
 } // namespace
 
-TForm1::TForm1(const Seams &seams, const QString &executablePath, QWidget *parent)
+MainWindow::MainWindow(const Seams &seams, const QString &executablePath, QWidget *parent)
     : QMainWindow(parent), m_seams(seams), m_executablePath(executablePath) {
     // Every file dialog of the window opens where its kind of file was last taken from.
     if (m_seams.dialogs) {
@@ -85,15 +85,15 @@ TForm1::TForm1(const Seams &seams, const QString &executablePath, QWidget *paren
     m_controls.insert(bar->objectName(), bar);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_cekani = new QTimer(this);
-    m_cekani->setObjectName(QStringLiteral("Cekani"));
-    m_cekani->setInterval(1000);
-    m_cekani->start(); // enabled in the layout; start-up stops it
-    m_ledTimer = new QTimer(this);
-    m_ledTimer->setObjectName(QStringLiteral("LedTimer"));
-    m_ledTimer->setInterval(ReceiveIndicatorHoldMs);
-    m_controls.insert(m_cekani->objectName(), m_cekani);
-    m_controls.insert(m_ledTimer->objectName(), m_ledTimer);
+    m_stateWaitTimer = new QTimer(this);
+    m_stateWaitTimer->setObjectName(QStringLiteral("Cekani"));
+    m_stateWaitTimer->setInterval(1000);
+    m_stateWaitTimer->start(); // enabled in the layout; start-up stops it
+    m_receiveIndicatorTimer = new QTimer(this);
+    m_receiveIndicatorTimer->setObjectName(QStringLiteral("LedTimer"));
+    m_receiveIndicatorTimer->setInterval(ReceiveIndicatorHoldMs);
+    m_controls.insert(m_stateWaitTimer->objectName(), m_stateWaitTimer);
+    m_controls.insert(m_receiveIndicatorTimer->objectName(), m_receiveIndicatorTimer);
 
     m_monitor = new Monitor(ctl<QPlainTextEdit>("Monitor"), this);
 
@@ -106,7 +106,7 @@ TForm1::TForm1(const Seams &seams, const QString &executablePath, QWidget *paren
     m_questions = std::make_unique<DialogQuestions>(m_seams.dialogs);
     if (m_seams.port) {
         m_session = new UnitSession(*m_seams.port, m_configuration, *m_seams.pause, *m_questions, this);
-        connect(m_seams.port, &PortLayer::notice, this, &TForm1::log);
+        connect(m_seams.port, &PortLayer::notice, this, &MainWindow::log);
     }
 
     showModels();
@@ -121,7 +121,7 @@ TForm1::TForm1(const Seams &seams, const QString &executablePath, QWidget *paren
     bindDesktopHabits();
     statusBar()->setToolTip(tr("No serial port is open yet."));
     if (m_seams.port) {
-        connect(m_seams.port, &PortLayer::opened, this, &TForm1::portOpened);
+        connect(m_seams.port, &PortLayer::opened, this, &MainWindow::portOpened);
         connect(m_seams.port, &PortLayer::lost, this, [this] {
             statusBar()->setToolTip(tr("No serial port is open: the line to %1 was lost.").arg(m_lastPort));
         });
@@ -130,24 +130,24 @@ TForm1::TForm1(const Seams &seams, const QString &executablePath, QWidget *paren
         connectSession();
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     // Closing the window commits an open cell editor and the like: nothing of that may reach this window's
     // handlers once its own members are gone.
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
 }
 
-QString TForm1::panelText(int index) const {
+QString MainWindow::panelText(int index) const {
     return m_panels.value(index) ? m_panels.value(index)->text() : QString();
 }
 
-void TForm1::setPanelText(int index, const QString &text) {
+void MainWindow::setPanelText(int index, const QString &text) {
     if (QLabel *panel = m_panels.value(index))
         panel->setText(text);
 }
 
 // The grid and the five entry trees show item models over the configuration.
-void TForm1::showModels() {
+void MainWindow::showModels() {
     auto *grid = ctl<ValueListGrid>("PhoneBook1");
     m_phoneBook = new PhoneBookModel(&m_configuration, &m_codePage, this);
     m_phoneBook->setHeaders(grid->columnCaptions());
@@ -165,7 +165,7 @@ void TForm1::showModels() {
 
 // Pages shown at start, labels as their boxes' buddies, plain-text labels, and a name for every
 // control that screen readers and UI automation can find.
-void TForm1::registerControls() {
+void MainWindow::registerControls() {
     ctl<QTabWidget>("PageControl1")->setCurrentIndex(0);
     ctl<QTabWidget>("OXAtyp")->setCurrentIndex(0);
     ctl<QTabWidget>("PageControl2")->setCurrentIndex(0);
@@ -229,12 +229,10 @@ void TForm1::registerControls() {
             refuseUnstorable(combo, combo->lineEdit());
 }
 
-void TForm1::runHandler(const std::function<void()> &handler) {
+void MainWindow::runHandler(const std::function<void()> &handler) {
     ++m_handlerDepth;
     try {
         handler();
-    } catch (const PortError &error) {
-        m_seams.errors->report(error.text());
     } catch (const std::exception &error) {
         m_seams.errors->report(QString::fromLocal8Bit(error.what()));
     }
@@ -247,7 +245,7 @@ void TForm1::runHandler(const std::function<void()> &handler) {
     }
 }
 
-void TForm1::closeEvent(QCloseEvent *event) {
+void MainWindow::closeEvent(QCloseEvent *event) {
     // A close that arrives inside a handler (during one of its dialogs) waits for it to finish.
     if (m_handlerDepth > 0) {
         m_closePending = true;
@@ -264,24 +262,24 @@ void TForm1::closeEvent(QCloseEvent *event) {
             return;
         }
         m_closed = true;
-        runHandler([this] { FormClose(); });
+        runHandler([this] { shutDown(); });
     }
     event->accept();
 }
 
-QByteArray TForm1::unitBytes(const QString &text) const {
+QByteArray MainWindow::unitBytes(const QString &text) const {
     return shownTextBytes(m_codePage, text);
 }
 
-void TForm1::log(const QString &line) {
+void MainWindow::log(const QString &line) {
     m_monitor->log(line);
 }
 
-void TForm1::report(const QString &message) {
+void MainWindow::report(const QString &message) {
     m_seams.errors->report(message);
 }
 
-void TForm1::showStatus(const char *pictureName) {
+void MainWindow::showStatus(const char *pictureName) {
     for (const char *name : {"DeviceRun", "DeviceStop", "DeviceNic"})
         if (auto *picture = ctl<QWidget>(name))
             picture->setVisible(qstrcmp(name, pictureName) == 0);
