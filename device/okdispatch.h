@@ -15,11 +15,12 @@ struct OkFlags {
 };
 
 enum class OkAction {
-    // Clear RefreshAfterOk; PrepareRead; pause 200 ms; send "AT#SPN\r\n".
+    // The re-read after a single-entry change: no longer awaited; a read begins; pause 200 ms; send
+    // "AT#SPN\r\n".
     StartRefreshRead,
     // Advance the upload to its next line.
     AdvanceUpload,
-    // LTE stop handshake: clear Ate0Sent; pause 200 ms; log "----------------------2";
+    // LTE stop handshake: the echo-off no longer pending; pause 200 ms; log "----------------------2";
     // send "AT#SPN\r\n"; log ">AT#SPN".
     FinishLteStop,
     // Run one step of the write sequence.

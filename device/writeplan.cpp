@@ -78,7 +78,7 @@ WriteAction WriteSequence::next() {
     return m_current;
 }
 
-// WriteEntry: an empty name or value costs an "AT" exchange and no index.
+// One entry of the write: an empty name or value costs an "AT" exchange and no index.
 WriteAction WriteSequence::entry(const QByteArray &name, const QByteArray &value) {
     WriteAction action;
     action.name = name;

@@ -25,11 +25,11 @@ struct WriteAction {
         Skip,   // an empty name or value: "AT\r\n", log "---", no SIM index used
         Write,  // "AT+CPBW=" + index + "," + value + ",," + name; log "SIM" + index
         Delete, // "AT+CPBW=" + index; log "delete SIM" + index
-        Finish, // SimWriteIndex passed SimSize: unlock, PrepareRead, then (if the port has a
-                // number) send the read-back "AT+CPBR=1," + SimSize
+        Finish, // every index up to the SIM's size done: unlock, a read begins, then (if a port is
+                // open) the read-back "AT+CPBR=1," + size is sent
     };
     Kind kind = Kind::Start;
-    int writeStep = 0;     // WriteStep after this action: the position of the progress bar
+    int writeStep = 0;     // the step after this action: the position of the progress bar
     int simIndex = 0;      // the index written or emptied; 0 for Start, Skip and Finish
     QByteArray name;       // the key or row name (Skip, Write); empty otherwise
     QByteArray command;    // the line to send
@@ -47,9 +47,9 @@ struct WriteRefusal {
 
 // The write sequence of the whole configuration, one action per "OK" from the module: the 27 keys
 // in writeKeys() order, then the grid rows, each non-empty one to the next SIM index from 1; then
-// every remaining index up to SimSize emptied; then the read-back. It works from a snapshot taken
+// every remaining index up to the SIM's size emptied; then the read-back. It works from a snapshot taken
 // when the sequence starts (the controls stay locked meanwhile) and computes each action when it is
-// asked for, so a huge SimSize costs nothing up front.
+// asked for, so a huge SIM costs nothing up front.
 class WriteSequence {
 public:
     // keyValues: the values of writeKeys(), in that order (missing ones count as empty).
