@@ -406,14 +406,20 @@ void UnitSession::selectDefaultScript() {
 }
 
 void UnitSession::cancel() {
+    // A write or an upload stops before its next command, also while it pauses before sending it (the
+    // pause before an upload's ASEND: step may last a minute): nothing more goes out.
+    if (writing()) {
+        m_writeCancelled = true;
+        emit note(tr("Cancel: the write stops once the unit has answered its command in flight."));
+        return;
+    }
+    if (m_upload.running) {
+        m_upload.cancelled = true;
+        emit note(tr("Cancel: the upload stops once the module has finished the step in flight."));
+        return;
+    }
     whenFree([this] {
-        if (writing()) {
-            m_writeCancelled = true;
-            emit note(tr("Cancel: the write stops once the unit has answered its command in flight."));
-        } else if (m_upload.running) {
-            m_upload.cancelled = true;
-            emit note(tr("Cancel: the upload stops once the module has finished the step in flight."));
-        } else if (m_read.underway()) {
+        if (m_read.underway()) {
             const int entries = m_read.entriesSoFar();
             endReadQuietly(tr("the read was cancelled"));
             const QString message =

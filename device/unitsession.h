@@ -228,7 +228,9 @@ private:
     void advanceWrite();
     void writeRefused(const QByteArray &line, quint64 epoch);
     void failWrite(const QString &why, RefusalOf which = RefusalOf::CurrentCommand);
-    void endCancelledWrite();
+    // `inFlightAnswered`: the command whose answer was awaited came back (otherwise the write stopped in
+    // the pause before its next command, which never went out).
+    void endCancelledWrite(bool inFlightAnswered = true);
     bool keepBackupOf(const Listing &listing);
     void changeWriteListed(const Listing &listing);
     void sendNextChange();
@@ -253,6 +255,8 @@ private:
     void uploadLost(const QString &loss);
     void endUpload();
     void stopUpload(const QString &message);
+    // A cancel asked for: the upload stops before its next step (true), with what the module holds.
+    bool stopIfUploadCancelled();
     QString uploadLineName(int index) const;
 
     PortLayer &m_port;

@@ -101,6 +101,8 @@ void UnitSession::runUploadStep() {
     const auto sendCommand = [this, command, step, asend] {
         if (!m_upload.running)
             return; // stopped during the pause (the line was lost): said already
+        if (stopIfUploadCancelled())
+            return;
         emit note(m_codePage.decode(command.logText()));
         m_upload.promptExpected = step.sendsFile();
         if (!send(command.line, [this] { endUpload(); }))
@@ -178,19 +180,28 @@ void UnitSession::advanceUpload() {
     m_upload.waiting = false;
     emit progress(UnitOperation::Upload, m_upload.index, int(m_upload.lines.size()) + 1);
     // Cancelled: the step in flight has finished; the next one does not start.
-    if (std::exchange(m_upload.cancelled, false)) {
-        const int done = m_upload.index;
-        stopUpload(done < m_upload.lines.size()
-                       ? tr("The upload was cancelled after %1: the module has taken the steps up to it, and "
-                            "none after it.")
-                             .arg(uploadLineName(done - 1))
-                       : tr("The upload was cancelled after its last step: the module has taken all of it."));
+    if (stopIfUploadCancelled())
         return;
-    }
     pauseThen(500, [this] {
-        if (m_upload.running)
+        if (m_upload.running && !stopIfUploadCancelled())
             runUploadStep();
     });
+}
+
+bool UnitSession::stopIfUploadCancelled() {
+    if (!std::exchange(m_upload.cancelled, false))
+        return false;
+    const int done = m_upload.index;
+    if (done == 0)
+        stopUpload(tr("The upload was cancelled before its first step: nothing of it went to the module."));
+    else if (done < m_upload.lines.size())
+        stopUpload(
+            tr("The upload was cancelled after %1: the module has taken the steps up to it, and none after "
+               "it.")
+                .arg(uploadLineName(done - 1)));
+    else
+        stopUpload(tr("The upload was cancelled after its last step: the module has taken all of it."));
+    return true;
 }
 
 void UnitSession::failUploadStep(const QByteArray &reply) {

@@ -108,6 +108,10 @@ void UnitSession::advanceWrite() {
     pauseThen(action.pauseBeforeMs, [this, action] {
         if (!m_write)
             return; // ended meanwhile (the line was lost)
+        if (std::exchange(m_writeCancelled, false)) {
+            endCancelledWrite(false);
+            return;
+        }
         if (!action.log.isEmpty())
             emit note(action.log);
         sendWriteCommand(action.command);
@@ -165,25 +169,33 @@ void UnitSession::failWrite(const QString &why, RefusalOf which) {
 
 // The command in flight was answered; nothing after it goes out. The unit holds the new configuration up
 // to the last index written and what it held before after it.
-void UnitSession::endCancelledWrite() {
+void UnitSession::endCancelledWrite(bool inFlightAnswered) {
     QString where;
     m_writeTimeout->stop();
     if (m_changeWrite) {
-        const int last = m_changeWrite->actions.value(m_changeWrite->sent - 1).index;
-        where = tr("SIM index %1").arg(last);
+        const int sent = m_changeWrite->sent;
+        if (sent > 0)
+            where = tr("SIM index %1").arg(m_changeWrite->actions.at(sent - 1).index);
         endChangeWrite();
     } else {
-        const WriteAction last = m_write->current();
+        const WriteAction last = inFlightAnswered ? m_write->current() : m_write->previous();
         m_write.reset();
         emit stopped(UnitOperation::WholeWrite);
-        where = last.simIndex > 0 ? tr("SIM index %1").arg(last.simIndex) : tr("step %1").arg(last.writeStep);
+        if (last.writeStep > 0)
+            where =
+                last.simIndex > 0 ? tr("SIM index %1").arg(last.simIndex) : tr("step %1").arg(last.writeStep);
     }
-    m_configuration.markListingStale(tr("the write to the unit was cancelled at %1").arg(where));
-    QString message =
-        tr("The write was cancelled after %1: the unit holds the new configuration up to there and "
-           "what it held before after it. Write again, or read the unit (Load) to see what it "
-           "holds.")
-            .arg(where);
+    QString message;
+    if (where.isEmpty()) {
+        // Nothing of the configuration went out: the unit's SIM is as it was listed.
+        message = tr("The write was cancelled before it wrote anything: the unit holds what it held before.");
+    } else {
+        m_configuration.markListingStale(tr("the write to the unit was cancelled at %1").arg(where));
+        message =
+            tr("The write was cancelled after %1: the unit holds the new configuration up to there and "
+               "what it held before after it. Write again, or read the unit (Load) to see what it holds.")
+                .arg(where);
+    }
     if (!m_lastBackup.isEmpty())
         message +=
             QLatin1Char(' ') + tr("What the unit held before this write is kept in %1.").arg(m_lastBackup);
@@ -301,6 +313,10 @@ void UnitSession::sendNextChange() {
     pauseThen(200, [this, action] {
         if (!m_changeWrite || m_changeWrite->phase != ChangeWrite::Phase::Sending)
             return; // ended meanwhile (the line was lost)
+        if (std::exchange(m_writeCancelled, false)) {
+            endCancelledWrite(false);
+            return;
+        }
         emit note(action.log);
         ++m_changeWrite->sent;
         sendWriteCommand(action.command);

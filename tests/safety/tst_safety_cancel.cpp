@@ -14,6 +14,7 @@ class TestSafetyCancel : public QObject {
 private slots:
     void cancelIsThereOnlyWhileSomethingRuns();
     void writeStopsAfterTheCommandInFlight();
+    void writeCancelledInItsPauseSendsNothingMore();
     void readEndsAndLeavesTheWindow();
     void uploadStopsAfterTheStepInFlight();
     void escapeCancelsAWaitForTheUnit();
@@ -57,6 +58,24 @@ void TestSafetyCancel::writeStopsAfterTheCommandInFlight() {
     w.fakes.port.sent.clear();
     w.click("SaveOXA");
     QCOMPARE(w.fakes.port.sent, QList<QByteArray>{"AT\r\n"});
+}
+
+// Cancel in the pause before the next command: that command never goes out.
+void TestSafetyCancel::writeCancelledInItsPauseSendsNothingMore() {
+    SafetyWindow w;
+    bool cancelled = false;
+    w.fakes.pause.during = [&] {
+        if (!std::exchange(cancelled, true))
+            w.click("CancelOperation");
+    };
+    w.click("SaveOXA");
+    w.line("OK"); // "AT": the pause before ADMIN1 begins, and the user cancels in it
+    QCOMPARE(w.fakes.port.sent, QList<QByteArray>{"AT\r\n"});
+    QVERIFY(!w.form.session().writing());
+    QCOMPARE(w.fakes.errors.messages.size(), 1);
+    const QString message = w.fakes.errors.messages.first();
+    QVERIFY2(message.contains("cancelled before it wrote anything"), qPrintable(message));
+    QVERIFY(w.form.ctl<QWidget>("Buttons")->isEnabled());
 }
 
 void TestSafetyCancel::readEndsAndLeavesTheWindow() {

@@ -29,6 +29,7 @@ private slots:
     void dataInPieces_data();
     void dataInPieces();
     void asendWaitsTheConfiguredPauseBeforeItsCommand();
+    void cancelDuringThePauseBeforeAsendSendsNothingMore();
     void namesKeepTheirBytesFromListToModule();
     void progressFollowsTheStepsAndUpgradeStartsOver();
     void faultStopsWithOneMessage_data();
@@ -167,6 +168,27 @@ void TestUploadSteps::asendWaitsTheConfiguredPauseBeforeItsCommand() {
     QCOMPARE(sentAtPause, QList<qsizetype>({1, 1})); // both before the command went out
     QCOMPARE(w.port.sent.last(), QByteArray("AT#ASEND=a.amr,300\r\n"));
     QVERIFY(w.form->session().asendPending());
+}
+
+// Cancel during the pause before an ASEND: step (which may last a minute): the step never goes out, and
+// the message says what the module took.
+void TestUploadSteps::cancelDuringThePauseBeforeAsendSendsNothingMore() {
+    test::UploadWindow w("[Form]\r\nWaitSer=60000\r\n");
+    w.writeFile("a.amr", Voice);
+    w.pause.during = [&] {
+        if (w.pause.pauses.last() == 60000)
+            w.click("CancelOperation");
+    };
+    w.setList("DEL:x\nASEND:a.amr\nDEL:y");
+    w.upgrade();
+    w.port.deliver("OK\r\n");
+    QCOMPARE(w.pause.pauses, QList<int>({500, 60000}));
+    QCOMPARE(w.port.sent, ByteList{"AT#DSCRIPT=x\r\n"});
+    QVERIFY(!w.uploading());
+    QVERIFY(!w.form->session().uploading());
+    QCOMPARE(w.errors.messages.size(), 1);
+    QVERIFY2(w.errors.messages.first().contains("cancelled after line 1"),
+             qPrintable(w.errors.messages.first()));
 }
 
 void TestUploadSteps::namesKeepTheirBytesFromListToModule() {
