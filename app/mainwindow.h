@@ -116,6 +116,9 @@ public:
     // Before something replaces or drops such changes: asks Save / Discard / Cancel with `question`.
     // True when it may go on (nothing to lose, saved, or discarded).
     bool settleUnsavedChanges(const QString &question);
+    // A change of one entry is followed by a read of the whole unit, which replaces what the window shows:
+    // asks about changes that are neither saved nor written first. True when it may go on.
+    bool mayReadTheUnitAgain();
     // Loads the configuration file at `path` (the PC column's Load once the file is chosen).
     void loadConfiguration(const QString &path);
 

@@ -133,6 +133,8 @@ void writeMemoryEntry(MainWindow &form, const MemoryPage &page) {
         return;
     }
     const std::optional<QByteArray> selected = selectedNodeText(treeView(form, page.selectionTree));
+    if (!form.mayReadTheUnitAgain())
+        return;
     form.session().writeEntry(
         memoryWriteCommand(page.kind, selected, form.unitBytes(named<QLineEdit>(form, page.number)->text()),
                            form.unitBytes(named<QLineEdit>(form, page.memory)->text()), position),
@@ -141,7 +143,10 @@ void writeMemoryEntry(MainWindow &form, const MemoryPage &page) {
 
 // Without a selected node nothing is sent, and the next "OK" of any command reads the unit again.
 void deleteSelectedEntry(MainWindow &form, const char *treeName) {
-    form.session().deleteEntry(selectedNodeText(treeView(form, treeName)));
+    const std::optional<QByteArray> node = selectedNodeText(treeView(form, treeName));
+    if (node && !form.mayReadTheUnitAgain())
+        return;
+    form.session().deleteEntry(node);
 }
 
 QByteArray &listField(CodePage &page, CodeList list) {
@@ -173,6 +178,12 @@ QComboBox *codeList(const MainWindow &form, CodeList list) {
 }
 
 } // namespace
+
+bool MainWindow::mayReadTheUnitAgain() {
+    return settleUnsavedChanges(
+        tr("The configuration shown has changes that are neither saved to a file nor written to the unit. "
+           "Changing this entry reads the unit again, which replaces them. Save them first?"));
+}
 
 QByteArray MainWindow::selectionPrefix(MemoryKind kind) const {
     return m_entryTrees.at(size_t(selectionTree(kind)))->selectionPrefix();
@@ -256,7 +267,7 @@ void MainWindow::showDetectSetting(bool on) {
 void MainWindow::switchDetect() {
     const bool on = ctl<QAbstractButton>("DetBut")->isChecked();
     // Sent only while the last whole read is current; otherwise the box shows the unit's setting again.
-    if (!m_session->switchDetect(on))
+    if (!mayReadTheUnitAgain() || !m_session->switchDetect(on))
         showDetectSetting(!on);
 }
 
@@ -318,6 +329,8 @@ void MainWindow::writeCodeEntry(int mode) {
         page.sms = named<QAbstractButton>(*this, smsBoxName(mode))->isChecked();
     const QByteArray code = unitBytes(named<QLineEdit>(*this, codeEditName(mode))->text());
     const std::optional<QByteArray> selected = selectedNodeText(ctl<QAbstractItemView>("TreeCode"));
+    if (!mayReadTheUnitAgain())
+        return;
     m_session->writeEntry(codeWriteCommand(selected, encodeAccessField(page), code), selected);
 }
 

@@ -1,4 +1,5 @@
 // The memory pages: trees filled by a read, clicks, the editors, add, write and delete, the detect box.
+#include "app/configurationdocument.h"
 #include "app/monitor.h"
 #include "memorywindow.h"
 
@@ -60,6 +61,8 @@ private slots:
     void detectBoxWritesOrDeletesThenReadsAgain();
     void readFindingTheDetectEntryOnlyShowsIt();
     void readWithoutTheDetectEntryShowsItGone();
+    void aChangeOfOneEntryAsksAboutUnsavedChangesFirst_data();
+    void aChangeOfOneEntryAsksAboutUnsavedChangesFirst();
     void grabModulePages();
 };
 
@@ -512,6 +515,52 @@ void TestMemoryTrees::readWithoutTheDetectEntryShowsItGone() {
 }
 
 // With OXA_GRAB_DIR set, writes the filled module pages as PNG files for a person to look at.
+void TestMemoryTrees::aChangeOfOneEntryAsksAboutUnsavedChangesFirst_data() {
+    QTest::addColumn<QByteArray>("tree");
+    QTest::addColumn<QByteArray>("node");
+    QTest::addColumn<QByteArray>("button");
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("write a memory") << QByteArray("TreeMemoSel") << QByteArray("30:M1-1[666]")
+                                    << QByteArray("WriteMemo") << QByteArray("AT+CPBW=30,");
+    QTest::newRow("delete a memory") << QByteArray("TreeMemo") << QByteArray("30:M1-1[666]")
+                                     << QByteArray("DelMemo") << QByteArray("AT+CPBW=30\r\n");
+    QTest::newRow("write a code") << QByteArray("TreeCode") << QByteArray("35:C246C[1#0]")
+                                  << QByteArray("WriteCode0") << QByteArray("AT+CPBW=35,");
+    QTest::newRow("switch the detect box")
+        << QByteArray() << QByteArray() << QByteArray("DetBut") << QByteArray("AT+CPBW=,1,,DETECT");
+}
+
+// Writing or deleting one entry reads the whole unit again, which replaces what the window shows: a
+// change neither saved nor written is asked about first, and Cancel sends nothing.
+void TestMemoryTrees::aChangeOfOneEntryAsksAboutUnsavedChangesFirst() {
+    QFETCH(QByteArray, tree);
+    QFETCH(QByteArray, node);
+    QFETCH(QByteArray, button);
+    QFETCH(QByteArray, command);
+    MemoryWindow w;
+    w.form.setSelectionPrefix(MemoryKind::Keyboard, "M1-");
+    w.read(ListedSim);
+    if (!tree.isEmpty())
+        QVERIFY(w.click(tree.constData(), node));
+    w.form.ctl<QLineEdit>("ADMIN2")->setText("+420777");
+    QVERIFY(w.form.document()->hasUnsavedChanges());
+    auto *pressed = w.form.ctl<QAbstractButton>(button.constData());
+    const bool checkedBefore = pressed->isChecked();
+
+    w.fakes.dialogs.unsavedAnswers.enqueue(UnsavedChoice::Cancel);
+    pressed->click();
+    QCOMPARE(w.fakes.dialogs.unsavedQuestions.size(), 1);
+    QVERIFY(w.fakes.port.sent.isEmpty());
+    QCOMPARE(pressed->isChecked(), checkedBefore); // the detect box shows the unit's setting again
+    QCOMPARE(w.form.ctl<QLineEdit>("ADMIN2")->text(), QString("+420777"));
+
+    w.fakes.dialogs.unsavedAnswers.enqueue(UnsavedChoice::Discard);
+    pressed->click();
+    QCOMPARE(w.fakes.dialogs.unsavedQuestions.size(), 2);
+    QVERIFY(!w.fakes.port.sent.isEmpty());
+    QVERIFY2(w.fakes.port.sent.first().startsWith(command), w.fakes.port.sent.first().constData());
+}
+
 void TestMemoryTrees::grabModulePages() {
     const QString folder = qEnvironmentVariable("OXA_GRAB_DIR");
     if (folder.isEmpty())
