@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -232,9 +233,14 @@ QList<UnitResult> runJobs(const QStringList &ports, const JobSetup &setup, const
     const auto allDone = [&jobs] {
         return std::all_of(jobs.begin(), jobs.end(), [](const auto &job) { return job->isDone(); });
     };
+    QHash<QString, int> labelsTaken;
     for (const QString &port : ports) {
         JobSetup own = setup;
         own.port = port;
+        // One folder keeps the backups of every unit: each unit's carry a label of their own.
+        own.backupLabel = backupLabelOf(port);
+        if (const int taken = labelsTaken[own.backupLabel]++; taken > 0)
+            own.backupLabel += QStringLiteral("-%1").arg(taken + 1);
         // The line first, then its pauses: environments may pair them up in that order.
         std::unique_ptr<PortLayer> line = environment.openLine(port);
         std::unique_ptr<PauseTimer> pauses = environment.makePauses(&loop);

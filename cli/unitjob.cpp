@@ -49,6 +49,7 @@ UnitJob::UnitJob(JobSetup setup, std::unique_ptr<PortLayer> line, std::unique_pt
     connect(m_line.get(), &PortLayer::lost, this, [this] { m_lineLost = true; });
     m_session = std::make_unique<UnitSession>(*m_line, *m_configuration, *m_pauses, m_questions);
     m_session->setBackupFolder(m_setup.backupFolder);
+    m_session->setBackupLabel(m_setup.backupLabel);
     m_session->setCodePage(m_setup.codePage);
     m_session->setUploadPause(m_setup.uploadPause);
     // The session's time-outs say why it gave up; what they end is a unit that went silent.

@@ -32,6 +32,7 @@ struct JobSetup {
     int waitMs = 250000; // for the unit's stop or run report
     bool writeWithoutBackup = false;
     QString backupFolder;
+    QString backupLabel; // this unit's, distinct within the job
     CodePageCodec codePage;
     int uploadPause = 1000;
 };

@@ -1,5 +1,7 @@
 #include "device/backup.h"
 
+#include <QRegularExpression>
+
 #include "params/configurationfile.h"
 #include "params/keyentries.h"
 #include "params/regularfile.h"
@@ -50,9 +52,17 @@ QByteArray configurationFileOf(const UnitEntries &entries) {
     return buildConfigurationFile(content);
 }
 
+QString backupLabelOf(const QString &portName) {
+    QString label = QFileInfo(portName).fileName();
+    for (QChar &c : label)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'.' && c != u'-')
+            c = u'-';
+    return label.isEmpty() ? QStringLiteral("unit") : label;
+}
+
 QString writeBackup(const QString &folder, const UnitEntries &entries, const QDateTime &when, int keep,
-                    QString *error) {
-    return writeBackupFile(folder, configurationFileOf(entries), when, keep, error);
+                    QString *error, const QString &label) {
+    return writeBackupFile(folder, configurationFileOf(entries), when, keep, error, label);
 }
 
 QString writeBackupFile(const QString &folder, const QByteArray &bytes, const QDateTime &when, int keep,
@@ -80,13 +90,19 @@ QString writeBackupFile(const QString &folder, const QByteArray &bytes, const QD
         QFile::remove(path);
         return {};
     }
-    removeOldBackups(dir, path, keep);
+    removeOldBackups(dir, path, keep, label);
     return path;
 }
 
-void removeOldBackups(const QDir &dir, const QString &keptPath, int keep) {
+void removeOldBackups(const QDir &dir, const QString &keptPath, int keep, const QString &label) {
     // Newest first by the time each file was made, whatever its name says (a clock set wrong once).
     QFileInfoList backups = dir.entryInfoList({QStringLiteral("*.oxa")}, QDir::Files);
+    if (!label.isEmpty()) {
+        // The label's own: "DATE_label.oxa", or "DATE_label_N.oxa" for one made in the same second.
+        const QRegularExpression own(
+            QStringLiteral("_%1(_\\d+)?\\.oxa$").arg(QRegularExpression::escape(label)));
+        backups.removeIf([&own](const QFileInfo &file) { return !own.match(file.fileName()).hasMatch(); });
+    }
     const auto madeAt = [](const QFileInfo &file) {
         const QDateTime birth = file.birthTime();
         return birth.isValid() ? birth : file.lastModified();

@@ -70,6 +70,8 @@ public:
     // Settings the program reads from its settings file.
     void setUploadPause(int milliseconds) { m_uploadPause = milliseconds; }
     void setBackupFolder(const QString &folder) { m_backupFolder = folder; }
+    // The label of this unit's backups; empty: the port's name (see backupLabelOf).
+    void setBackupLabel(const QString &label) { m_backupLabel = label; }
     // Entries and lines quoted in messages are shown in this code page.
     void setCodePage(const CodePageCodec &codec) { m_codePage = codec; }
 
@@ -290,6 +292,7 @@ private:
     quint64 m_writeCommandEpoch = 0;
     QString m_lastBackup;
     QString m_backupFolder;
+    QString m_backupLabel;
     bool m_readBackPending = false;
     CodePageCodec m_codePage;
 

@@ -211,7 +211,9 @@ bool UnitSession::keepBackupOf(const Listing &listing) {
     for (const ReadEntry &entry : listing.entries)
         entries.append({entry.name, entry.number});
     QString error;
-    m_lastBackup = writeBackup(m_backupFolder, entries, QDateTime::currentDateTime(), BackupsKept, &error);
+    const QString label = m_backupLabel.isEmpty() ? backupLabelOf(m_port.portName()) : m_backupLabel;
+    m_lastBackup =
+        writeBackup(m_backupFolder, entries, QDateTime::currentDateTime(), BackupsKept, &error, label);
     if (!m_lastBackup.isEmpty()) {
         emit note(tr("Backup of the unit's configuration before this write: %1").arg(m_lastBackup));
         return true;

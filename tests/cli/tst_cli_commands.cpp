@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTest>
 
 using namespace oxa;
@@ -61,6 +62,7 @@ private slots:
     void unitFaultsDecideTheStatus_data();
     void unitFaultsDecideTheStatus();
     void severalUnitsAtOnce();
+    void backupsOfABatchStayWithTheirUnits();
 };
 
 void TestCliCommands::readKeepsTheUnitInAFile() {
@@ -331,6 +333,30 @@ void TestCliCommands::severalUnitsAtOnce() {
     const QString summary = bench.output();
     QVERIFY2(summary.startsWith("a: verified: 7 entries, 1 changed; backup "), qPrintable(summary));
     QVERIFY(QFile::exists(summary.mid(summary.indexOf("; backup ") + 9).trimmed()));
+}
+
+// Twenty-two entrances written in one job, one backup folder: every backup a summary line names is
+// there, each unit's its own, although the folder keeps twenty of each unit.
+void TestCliCommands::backupsOfABatchStayWithTheirUnits() {
+    CliBench bench;
+    bench.options = unitWith(SmallSim.mid(0, 7));
+    const QString path = writeFile(bench, "gate.oxa", QByteArray(SmallFile).replace("601", "602"));
+    QStringList arguments{"write", "--changes"};
+    for (int unit = 1; unit <= 22; ++unit)
+        arguments << "--port" << QStringLiteral("u%1").arg(unit);
+    arguments << path;
+    QCOMPARE(bench.run(arguments), ExitStatus::Done);
+    const QStringList lines = bench.output().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 22);
+    QSet<QString> named;
+    for (const QString &line : lines) {
+        QVERIFY2(line.contains("; backup "), qPrintable(line));
+        const QString backup = line.mid(line.indexOf("; backup ") + 9).trimmed();
+        QVERIFY2(QFile::exists(backup), qPrintable(line));
+        named << backup;
+    }
+    QCOMPARE(named.size(), 22);
+    QCOMPARE(backups(bench).size(), 22);
 }
 
 QTEST_GUILESS_MAIN(TestCliCommands)

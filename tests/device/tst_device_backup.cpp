@@ -14,6 +14,9 @@ private slots:
     void unitEntriesBecomeAConfigurationFile();
     void onlyTheNewestTwentyAreKept();
     void anUnwritableFolderIsReported();
+    void eachUnitKeepsItsOwnAndTheFirstMadeGoes();
+    void labelsOfPorts_data();
+    void labelsOfPorts();
 };
 
 void TestDeviceBackup::unitEntriesBecomeAConfigurationFile() {
@@ -69,6 +72,54 @@ void TestDeviceBackup::anUnwritableFolderIsReported() {
         writeBackup(folder.filePath("backups"), {{"ADMIN1", "1"}}, QDateTime::currentDateTime(), 20, &error)
             .isEmpty());
     QVERIFY(!error.isEmpty());
+}
+
+// Units written as a batch share the folder: each keeps its newest twenty, by the time they were made,
+// however their names are dated; no unit's backups go for another's.
+void TestDeviceBackup::eachUnitKeepsItsOwnAndTheFirstMadeGoes() {
+    QTemporaryDir folder;
+    const QString backups = folder.filePath("backups");
+    QString error;
+    QStringList others;
+    for (const char *label : {"sim", "ttyUSB0-2"})
+        others << writeBackup(backups, {{"ADMIN1", label}}, QDateTime::currentDateTime(), 20, &error, label);
+    // Twenty made while the clock was years ahead, then one dated right.
+    const QDateTime ahead(QDate(2030, 1, 1), QTime(10, 0, 0));
+    QStringList unit;
+    for (int i = 0; i < 20; ++i)
+        unit << writeBackup(backups, {{"ADMIN1", QByteArray::number(i)}}, ahead.addSecs(i), 20, &error,
+                            "ttyUSB0");
+    const QString newest = writeBackup(backups, {{"ADMIN1", "new"}},
+                                       QDateTime(QDate(2026, 12, 13), QTime(9, 0)), 20, &error, "ttyUSB0");
+    QVERIFY2(newest.endsWith("2026-12-13_09-00-00_ttyUSB0.oxa"), qPrintable(newest));
+    QVERIFY(QFileInfo::exists(newest));
+    QVERIFY2(!QFileInfo::exists(unit.first()), "the first made is the one that goes");
+    for (const QString &kept : unit.mid(1))
+        QVERIFY2(QFileInfo::exists(kept), qPrintable(kept));
+    for (const QString &other : others)
+        QVERIFY2(QFileInfo::exists(other), qPrintable(other));
+    QCOMPARE(QDir(backups).entryList({"*_ttyUSB0.oxa"}, QDir::Files).size(), 20);
+}
+
+void TestDeviceBackup::labelsOfPorts_data() {
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("device") << "/dev/ttyUSB0"
+                            << "ttyUSB0";
+    QTest::newRow("windows") << "COM3"
+                             << "COM3";
+    QTest::newRow("simulated") << "sim"
+                               << "sim";
+    QTest::newRow("blanks and marks") << "Simulated unit_1"
+                                      << "Simulated-unit-1";
+    QTest::newRow("none") << ""
+                          << "unit";
+}
+
+void TestDeviceBackup::labelsOfPorts() {
+    QFETCH(QString, port);
+    QFETCH(QString, label);
+    QCOMPARE(backupLabelOf(port), label);
 }
 
 QTEST_MAIN(TestDeviceBackup)
