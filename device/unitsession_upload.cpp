@@ -13,7 +13,10 @@ namespace oxa {
 
 // "line 3 ("RUN:oxa.pyo")": lines are counted from 1 for people.
 QString UnitSession::uploadLineName(int index) const {
-    return tr("line %1 (\"%2\")").arg(index + 1).arg(m_upload.lines.value(index));
+    // A line's characters are its bytes: shown in the code page, as the monitor shows its command.
+    return tr("line %1 (\"%2\")")
+        .arg(index + 1)
+        .arg(m_codePage.decode(m_upload.lines.value(index).toLatin1()));
 }
 
 void UnitSession::upload(const QStringList &lines, const QString &listFolder) {
@@ -25,8 +28,9 @@ void UnitSession::upload(const QStringList &lines, const QString &listFolder) {
             }
         }
         // Every step is checked before the first command goes out.
-        if (const QList<UploadLineProblem> problems = checkUploadList(lines, listFolder);
-            !problems.isEmpty()) {
+        if (QList<UploadLineProblem> problems = checkUploadList(lines, listFolder); !problems.isEmpty()) {
+            for (UploadLineProblem &problem : problems)
+                problem.text = m_codePage.decode(problem.text.toLatin1());
             fail(tr("Nothing was sent to the unit: these lines of the upload list cannot run:\n%1\nCorrect "
                     "the "
                     "list and start the upload again.")

@@ -34,7 +34,8 @@ UploadStep classifyUploadLine(const QString &line);
 QStringList uploadListLines(const QString &text);
 
 // The command the step sends; fileSize is the byte count of its file (ignored by the steps without
-// a file). Names reach the module byte for byte (Latin-1). The monitor shows command.logText().
+// a file). Each character of the step stands for one byte (the window converts the list from its code
+// page), so names reach the module byte for byte. The monitor shows command.logText().
 Command uploadCommand(const UploadStep &step, qint64 fileSize = 0);
 
 // What the module answers to a step, in order, and what the program does on each reply.

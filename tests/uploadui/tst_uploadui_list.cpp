@@ -2,6 +2,7 @@
 #include "device/upload_file.h"
 #include "uploadfixture.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace oxa;
@@ -14,6 +15,7 @@ private slots:
     void loadingTwiceAppendsTheSecondCopy();
     void cancelledOrUnreadableListChangesNothing();
     void clearListEmptiesTheMemo();
+    void theListIsInTheUnitsCodePage();
 };
 
 void TestUploadList::appendListText_data() {
@@ -76,6 +78,29 @@ void TestUploadList::clearListEmptiesTheMemo() {
     QCOMPARE(w.progress()->value(), 1);
     QCOMPARE(w.progress()->maximum(), 1);
     QVERIFY(w.port.sent.isEmpty());
+}
+
+// The list shows in the code page the monitor shows its commands in; a name goes to the module as the
+// list file's bytes, and a character typed that the code page cannot hold stops the upload before it
+// starts, instead of reaching the module as "?".
+void TestUploadList::theListIsInTheUnitsCodePage() {
+    test::UploadWindow w("[CodePage]\r\nName=1250\r\n");
+    w.writeFile("voice.ifo", "SET:AT#NAME=\xe8\xe1p\r\n");
+    w.dialogs.openAnswers << w.folder.filePath("voice.ifo");
+    w.click("LoadList");
+    QCOMPARE(w.form->ctl<QPlainTextEdit>("List")->toPlainText(), QString("SET:AT#NAME=čáp"));
+    w.upgrade();
+    QCOMPARE(w.port.sent, QList<QByteArray>{"AT#NAME=\xe8\xe1p\r\n"});
+    QVERIFY(w.monitorLines().contains("AT#NAME=čáp"));
+
+    test::UploadWindow typed("[CodePage]\r\nName=1250\r\n");
+    typed.setList("SET:AT\nSET:AT#NAME=Ω");
+    typed.upgrade();
+    QVERIFY(typed.port.sent.isEmpty());
+    QCOMPARE(typed.errors.messages.size(), 1);
+    QVERIFY2(typed.errors.messages.first().contains("line 2") &&
+                 typed.errors.messages.first().contains("U+03A9"),
+             qPrintable(typed.errors.messages.first()));
 }
 
 QTEST_MAIN(TestUploadList)
