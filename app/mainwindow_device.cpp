@@ -208,10 +208,14 @@ void MainWindow::operationStopped(UnitOperation operation) {
 void MainWindow::operationFinished(UnitOperation operation, const QString &outcome) {
     log(outcome);
     statusBar()->showMessage(outcome, OutcomeShownMs);
-    // After a whole upload the bar stays at its last position until another operation hides it.
-    if (operation == UnitOperation::Upload)
-        ctl<QWidget>("Prubeh")->show();
-    else
+    // After a whole upload the bar stays at its last position until another operation hides it; its
+    // words say what was done, no longer what is left.
+    if (operation == UnitOperation::Upload) {
+        auto *progress = ctl<QProgressBar>("Prubeh");
+        progress->setFormat(asProgressFormat(outcome));
+        progress->setAccessibleDescription(outcome);
+        progress->show();
+    } else
         hideReadProgress(); // a write's read-back showed it
     updateCancelButton();
 }

@@ -162,8 +162,15 @@ void TestDeviceSim::writeChangesOnlyFromTheSaveButtonsMenu() {
     QCOMPARE(action->shortcut(), QKeySequence("Ctrl+Shift+W"));
 
     const int linesBefore = int(w.form.monitor()->lines().size());
+    const QStringList backupsBefore = QDir(w.folder.filePath("backups")).entryList({"*.oxa"}, QDir::Files);
     w.form.ctl<QLineEdit>("ADMIN1")->setText("+420600999888");
-    action->trigger();
+    auto *strip = w.form.ctl<QProgressBar>("Prubeh");
+    QStringList shown;
+    QObject::connect(&w.form.session(), &UnitSession::progress, [&] { shown << strip->text(); });
+    // By keyboard, as a user reaches it.
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w.form));
+    QTest::keyClick(&w.form, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(!w.form.ctl<QWidget>("seting")->isEnabled());
     QVERIFY(w.settle([&] { return !w.form.session().longOperationRunning(); }));
     w.settle();
@@ -174,6 +181,16 @@ void TestDeviceSim::writeChangesOnlyFromTheSaveButtonsMenu() {
         w.form.monitor()->lines().mid(linesBefore).filter(QRegularExpression("^(delete )?SIM\\d+$"));
     QCOMPARE(written, QStringList{"SIM1"});
     QCOMPARE(w.form.ctl<QLineEdit>("ADMIN1")->text(), QString("+420600999888"));
+    // The unit read first, then the one change; the read-back checked, and said.
+    QVERIFY2(!shown.filter(QRegularExpression("^Reading \\d+ / 40")).isEmpty(), qPrintable(shown.join('|')));
+    QVERIFY2(shown.contains("Writing changes 1 / 1"), qPrintable(shown.join('|')));
+    const QString outcome = w.form.statusBar()->currentMessage();
+    QVERIFY2(QRegularExpression("^verified: \\d+ entries, 1 changed$").match(outcome).hasMatch(),
+             qPrintable(outcome));
+    QVERIFY(w.form.monitor()->lines().contains(outcome));
+    // A backup of what the unit held before, as before any write.
+    QCOMPARE(QDir(w.folder.filePath("backups")).entryList({"*.oxa"}, QDir::Files).size(),
+             backupsBefore.size() + 1);
 }
 
 // The strip says which step of how many and about how long is left; the end says what was done, on the

@@ -7,6 +7,8 @@
 #include "tests/support/fakeseams.h"
 #include "uploadfixture.h"
 
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace oxa;
@@ -115,6 +117,10 @@ void TestUploadSim::everyKindOfStepRunsToTheEnd() {
     QCOMPARE(w.monitorCount("+++++++++++++++"), 3);
     QCOMPARE(w.monitorCount("flush buffer"), 1);
     QVERIFY(w.monitorCount("sending") >= 1);
+    // What was done, in words: on the strip at its last step, on the monitor and the status bar.
+    QCOMPARE(w.form->ctl<QProgressBar>("Prubeh")->text(), QString("Upload finished: 6 steps"));
+    QVERIFY(lines.last().endsWith("Upload finished: 6 steps"));
+    QCOMPARE(w.form->statusBar()->currentMessage(), QString("Upload finished: 6 steps"));
 }
 
 void TestUploadSim::fileArrivesWhole_data() {
