@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -144,6 +146,8 @@ class TestAppearance : public QObject {
 private slots:
     void everyTextIsReadable_data();
     void everyTextIsReadable();
+    void labelsReadOnTheScreen_data();
+    void labelsReadOnTheScreen();
 };
 
 void TestAppearance::everyTextIsReadable_data() {
@@ -191,6 +195,52 @@ void TestAppearance::everyTextIsReadable() {
                 QDir(grabs).filePath(prefix + QStringLiteral("_%1.png").arg(QLatin1String(page))));
         }
     }
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
+}
+
+void TestAppearance::labelsReadOnTheScreen_data() {
+    everyTextIsReadable_data();
+}
+
+// What reaches the screen: every label of every page, grabbed as drawn, shows its text in a colour that
+// stands out from the colour around it (the commonest of its pixels). Anti-aliased glyphs reach their
+// full colour only in their strokes' cores, so 3:1 is asked of the strongest pixel.
+void TestAppearance::labelsReadOnTheScreen() {
+    QFETCH(QPalette, palette);
+    ThemeScope theme(QStringLiteral("Fusion"), palette);
+    test::FakeSeams fakes;
+    QTemporaryDir folder;
+    MainWindow form(fakes.seams(), folder.filePath("GSMQuend"));
+    form.start();
+    form.show();
+    QStringList unreadable;
+    int checked = 0;
+    for (QLabel *label : form.findChildren<QLabel *>()) {
+        if (label->objectName().isEmpty() || label->text().trimmed().isEmpty())
+            continue;
+        reveal(label);
+        if (!label->isVisible())
+            continue;
+        const QImage image = label->grab().toImage();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ++counts[image.pixel(x, y)];
+        QRgb around = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(around))
+                around = it.key();
+        double strongest = 1;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            strongest = std::max(strongest, contrast(QColor(it.key()), QColor(around)));
+        ++checked;
+        if (strongest < 3.0)
+            unreadable << QStringLiteral("%1 (\"%2\"): %3:1 on %4")
+                              .arg(label->objectName(), label->text())
+                              .arg(strongest, 0, 'f', 1)
+                              .arg(QColor(around).name());
+    }
+    QVERIFY(checked > 50);
     QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
 }
 
