@@ -4,12 +4,12 @@
 #include "app/codepagecontrols.h"
 
 #include "app/entrytreemodels.h"
-#include "app/memories_rules.h"
 #include "app/memories_trees.h"
 #include "app/pagecontrol.h"
 #include "device/portlayer.h"
 #include "memories/accessfield.h"
 #include "memories/commands.h"
+#include "memories/editorchecks.h"
 #include "memories/entries.h"
 #include "memories/memoryeditor.h"
 #include "memories/nodetext.h"

@@ -1,4 +1,4 @@
-#include "app/memories_rules.h"
+#include "memories/editorchecks.h"
 
 #include <QCoreApplication>
 
