@@ -573,6 +573,14 @@ void UnitSession::readEndedWithoutListing() {
             tr("the unit now reports a SIM of %1 entries, which was not listed").arg(sim->size));
     else
         m_configuration.markListingStale(tr("the last read of the unit did not list its SIM"));
+    // A word for the technician: the window keeps what it showed, and why nothing new came.
+    emit note(
+        sim && !simSizeReadsEntries(sim->size)
+            ? tr("The unit reports a SIM of %1 entries; a SIM of 10 or fewer is not listed. The window "
+                 "shows what it showed before.")
+                  .arg(sim->size)
+            : tr("The unit's SIM was not listed (its script runs, or the line is closed). The window shows "
+                 "what it showed before; stop the unit (Stop) to read it."));
     const bool changesWaited = m_changeWrite && m_changeWrite->phase == ChangeWrite::Phase::ReadingFirst;
     if (readStopped() && changesWaited)
         fail(tr("Nothing was written: the unit did not list its SIM, so what differs from it is not known. "

@@ -167,6 +167,11 @@ void TestDeviceReplies::simSizeAboveTenReadsEntries() {
     QCOMPARE(w.form.session().simSize(), size);
     QCOMPARE(w.form.panelText(2), " SIM: " + QString::number(size));
     QCOMPARE(w.fakes.port.sentBytes(), read);
+    // A SIM that is not listed is said on the monitor: the window keeps what it showed.
+    const bool said = w.form.monitor()->lines().contains(
+        "The unit reports a SIM of 10 entries; a SIM of 10 or fewer is not listed. The window shows what it "
+        "showed before.");
+    QCOMPARE(said, read.isEmpty());
 }
 
 void TestDeviceReplies::signalColours_data() {
