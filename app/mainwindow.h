@@ -220,6 +220,8 @@ private:
     void updateCancelButton();
     void setControlsLocked(bool locked);
     void lockDeviceButtons(bool locked);
+    // Enables or disables Save, Load, Run or Stop of the device column.
+    void setDeviceButtonEnabled(const char *name, bool enabled);
 
     Seams m_seams;
     std::unique_ptr<RememberingDialogs> m_rememberingDialogs;

@@ -87,18 +87,18 @@ void MainWindow::showReply(ReplyKind kind, const QByteArray &) {
         m_stateWaitTimer->stop();
         ctl<QWidget>("Prubeh")->hide();
         for (const char *button : {"SaveOXA", "RunOXA", "LoadOXA"})
-            ctl<QPushButton>(button)->setEnabled(true);
+            setDeviceButtonEnabled(button, true);
         break;
     case ReplyKind::Telit:
-        ctl<QPushButton>("LoadOXA")->setEnabled(true);
+        setDeviceButtonEnabled("LoadOXA", true);
         break;
     case ReplyKind::Battery:
         m_stateWaitTimer->stop();
         ctl<QWidget>("Prubeh")->hide();
         break;
     case ReplyKind::Cops:
-        ctl<QPushButton>("LoadOXA")->setEnabled(false);
-        ctl<QPushButton>("SaveOXA")->setEnabled(false);
+        setDeviceButtonEnabled("LoadOXA", false);
+        setDeviceButtonEnabled("SaveOXA", false);
         break;
     default:
         break;
@@ -123,8 +123,8 @@ void MainWindow::showSignal(int level, bool confirmsRunning) {
     meter->setValue(signalMeterValue(level));
     describeSignalMeter(meter, level);
     if (confirmsRunning) {
-        ctl<QPushButton>("LoadOXA")->setEnabled(false);
-        ctl<QPushButton>("SaveOXA")->setEnabled(false);
+        setDeviceButtonEnabled("LoadOXA", false);
+        setDeviceButtonEnabled("SaveOXA", false);
     }
 }
 
@@ -136,7 +136,7 @@ void MainWindow::operationStarted(UnitOperation operation) {
     switch (operation) {
     case UnitOperation::Read:
         progress->setValue(0);
-        ctl<QPushButton>("SaveOXA")->setEnabled(true);
+        setDeviceButtonEnabled("SaveOXA", true);
         break;
     case UnitOperation::WholeWrite:
     case UnitOperation::ChangeWrite:
@@ -290,8 +290,8 @@ void MainWindow::runScript() {
     progress->setMaximum(250);
     progress->setValue(0);
     m_stateWaitTimer->start();
-    ctl<QPushButton>("LoadOXA")->setEnabled(false);
-    ctl<QPushButton>("SaveOXA")->setEnabled(false);
+    setDeviceButtonEnabled("LoadOXA", false);
+    setDeviceButtonEnabled("SaveOXA", false);
 }
 
 void MainWindow::readUnit() {
@@ -302,8 +302,8 @@ void MainWindow::readUnit() {
                                  "written to the unit. Reading the unit replaces them. Save them first?")))
         return;
     if (m_session->mode() == UnitMode::Waiting) {
-        ctl<QPushButton>("LoadOXA")->setEnabled(false);
-        ctl<QPushButton>("SaveOXA")->setEnabled(false);
+        setDeviceButtonEnabled("LoadOXA", false);
+        setDeviceButtonEnabled("SaveOXA", false);
     }
     m_session->read();
 }
@@ -336,7 +336,7 @@ void MainWindow::advanceStateWait() {
     m_stateWaitTimer->stop();
     progress->hide();
     for (const char *button : {"StopOXA", "RunOXA", "LoadOXA"})
-        ctl<QWidget>(button)->setEnabled(true);
+        setDeviceButtonEnabled(button, true);
     const QString portName = port()->portName().isEmpty() ? tr("the serial port") : port()->portName();
     const QString what = port()->dtr() ? tr("that its script stopped") : tr("that its script runs again");
     report(tr("The unit did not report %1 within %2 s. Check the cable to %3, the unit's power supply, "
@@ -351,6 +351,16 @@ void MainWindow::advanceStateWait() {
 void MainWindow::setControlsLocked(bool locked) {
     for (const char *name : LockedDuringWrite)
         ctl<QWidget>(name)->setEnabled(!locked);
+}
+
+void MainWindow::setDeviceButtonEnabled(const char *name, bool enabled) {
+    // While an upload holds the device buttons, what the unit's replies say of them waits for its end.
+    for (auto &[locked, enabledAfter] : m_lockedForUpload)
+        if (qstrcmp(locked, name) == 0) {
+            enabledAfter = enabled;
+            return;
+        }
+    ctl<QWidget>(name)->setEnabled(enabled);
 }
 
 void MainWindow::lockDeviceButtons(bool locked) {
@@ -409,7 +419,7 @@ void MainWindow::cancelOperation() {
         m_stateWaitTimer->stop();
         ctl<QWidget>("Prubeh")->hide();
         for (const char *button : {"StopOXA", "RunOXA", "LoadOXA"})
-            ctl<QWidget>(button)->setEnabled(true);
+            setDeviceButtonEnabled(button, true);
         log(tr("Cancel: the program no longer waits for the unit to report its state."));
     }
     updateCancelButton();

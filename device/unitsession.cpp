@@ -178,6 +178,17 @@ void UnitSession::processLine(const QByteArray &line, quint64 epoch, bool cut) {
     }
 
     const ReplyKind kind = classifyReply(line, m_upload.asendPending);
+    // A reply that starts a read chain of its own would put its commands between an upload's or a
+    // write's, one command of which is outstanding: the mode it tells is kept, nothing is sent.
+    if ((kind == ReplyKind::StopReport || kind == ReplyKind::Telit || kind == ReplyKind::SledReport) &&
+        (m_upload.running || writing())) {
+        if (kind != ReplyKind::StopReport || m_port.dtr())
+            setMode(UnitMode::Programming);
+        emit note(tr("The unit's \"%1\" came while an upload or a write runs: noted, nothing sent for it.")
+                      .arg(m_codePage.decode(line)));
+        emit replyHandled(kind, line);
+        return;
+    }
     bool handled = true;
     switch (kind) {
     case ReplyKind::Ok:

@@ -428,11 +428,19 @@ void TestUploadSteps::deviceButtonsWaitWhileAnUploadRuns() {
     w.form->runScript();
     QCOMPARE(w.port.sent, QList<QByteArray>{"AT+CSQ\r\n"});
     QCOMPARE(w.errors.messages.size(), 1);
+    // The module says "Telit" meanwhile: no read starts in the middle of the upload, and Load, usable
+    // again, waits for the upload's end.
+    w.port.deliver("Telit\r\n");
+    QCOMPARE(w.port.sent, QList<QByteArray>{"AT+CSQ\r\n"});
+    for (const char *name : buttons)
+        QVERIFY2(!w.form->ctl<QWidget>(name)->isEnabled(), name);
     w.port.deliver("OK\r\n");
     w.port.deliver("OK\r\n");
     QVERIFY(!w.uploading());
     for (const char *name : buttons)
-        QCOMPARE(w.form->ctl<QWidget>(name)->isEnabled(), before.value(name));
+        QVERIFY2(w.form->ctl<QWidget>(name)->isEnabled() ==
+                     (qstrcmp(name, "LoadOXA") == 0 || before.value(name)),
+                 name);
 }
 
 QTEST_MAIN(TestUploadSteps)
