@@ -1,6 +1,7 @@
 // The window's layout: every control in place with its initial state, and a look at every page.
 #include "app/icontabbar.h"
 #include "app/mainwindow.h"
+#include "app/pagecontrol.h"
 #include "app/rowstabbar.h"
 #include "app/texts.h"
 #include "tests/support/fakeseams.h"
@@ -15,8 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyleOptionTab>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -32,6 +35,8 @@ private slots:
     void controlsHaveTheirPlaces_data();
     void controlsHaveTheirPlaces();
     void longCaptionsWrapOntoRows();
+    void noModeChosenDrawsNoTabChosen_data();
+    void noModeChosenDrawsNoTabChosen();
     void longPageCaptionsBreakBesideTheirIcons();
     void itemListsAndInitialTexts_data();
     void itemListsAndInitialTexts();
@@ -88,6 +93,59 @@ void checkTabsLieApart(const RowsTabBar *bar) {
             QVERIFY2(!other.intersects(place), qPrintable(bar->tabText(i)));
         places.append(place);
     }
+}
+
+// Records the tabs a bar draws, as its style is asked to draw them.
+class TabDrawingRecorder : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+        if (element == CE_TabBarTab)
+            if (const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option))
+                drawn.append(*tab);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QList<QStyleOptionTab> drawn;
+};
+
+// The bar draws each of its shown tabs once, only the chosen one (if any) as chosen, and marks a tab
+// as the chosen one's neighbour only where it touches the chosen tab in the same row.
+void checkDrawnChoice(const RowsTabBar *bar, const QList<QStyleOptionTab> &drawn, int chosen) {
+    const QRect chosenPlace = chosen >= 0 ? bar->tabPlace(chosen) : QRect();
+    int shown = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        shown += bar->isTabVisible(i);
+    QCOMPARE(drawn.size(), shown);
+    int drawnChosen = 0;
+    for (const QStyleOptionTab &tab : drawn) {
+        const bool isChosen = chosen >= 0 && tab.rect == chosenPlace;
+        QCOMPARE(bool(tab.state & QStyle::State_Selected), isChosen);
+        drawnChosen += isChosen;
+        switch (tab.selectedPosition) {
+        case QStyleOptionTab::NotAdjacent:
+            break;
+        case QStyleOptionTab::PreviousIsSelected:
+            QVERIFY2(chosen >= 0 && chosenPlace.top() == tab.rect.top() &&
+                         chosenPlace.right() + 1 == tab.rect.left(),
+                     qPrintable(tab.text));
+            break;
+        case QStyleOptionTab::NextIsSelected:
+            QVERIFY2(chosen >= 0 && chosenPlace.top() == tab.rect.top() &&
+                         tab.rect.right() + 1 == chosenPlace.left(),
+                     qPrintable(tab.text));
+            break;
+        }
+    }
+    QCOMPARE(drawnChosen, chosen >= 0 ? 1 : 0);
+}
+
+// Mode captions long enough to wrap the access-code tabs onto rows; the program's own are short, but
+// a large font has the same effect.
+const QStringList LongModeCaptions = {"Normal", "Weekly", "Date to date", "Date and month", "Hour to hour"};
+
+void setModeCaptions(QTabWidget *modes, const QStringList &captions) {
+    for (int mode = 0; mode < captions.size(); ++mode)
+        modes->setTabText(mode, captions.at(mode));
 }
 } // namespace
 
@@ -352,6 +410,42 @@ void TestWindow::longCaptionsWrapOntoRows() {
     const QString folder = qEnvironmentVariable("OXA_GRAB_DIR");
     if (!folder.isEmpty())
         w.form->grab().save(QDir(folder).filePath("OXAtyp_long_captions.png"));
+}
+
+// While the code shown is of a mode without a page, the access-code tabs stay and none of them is drawn
+// as chosen, nor as the chosen tab's neighbour.
+void TestWindow::noModeChosenDrawsNoTabChosen_data() {
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("one row") << QStringList();
+    QTest::newRow("several rows") << LongModeCaptions;
+}
+
+void TestWindow::noModeChosenDrawsNoTabChosen() {
+    QFETCH(QStringList, captions);
+    TabDrawingRecorder recorder; // outlives the bar that draws with it
+    TranslatedWindow w("");
+    w.form->ctl<QTabWidget>("OXAtyp")->setCurrentWidget(w.form->ctl<QWidget>("ModuleKeyboard"));
+    w.form->ctl<QTabWidget>("PageControl3")->setCurrentWidget(w.form->ctl<QWidget>("KeyBoardCode"));
+    auto *modes = w.form->ctl<PageControl>("ModeCode");
+    setModeCaptions(modes, captions);
+    auto *bar = qobject_cast<RowsTabBar *>(modes->tabBar());
+    QCOMPARE(bar->tabRows() >= 2, !captions.isEmpty());
+    bar->setStyle(&recorder);
+
+    modes->setCurrentIndex(2);
+    bar->grab();
+    checkDrawnChoice(bar, recorder.drawn, 2);
+
+    modes->clearCurrentPage();
+    QVERIFY(!modes->hasCurrentPage());
+    recorder.drawn.clear();
+    bar->grab();
+    checkDrawnChoice(bar, recorder.drawn, -1);
+
+    const QString folder = qEnvironmentVariable("OXA_GRAB_DIR");
+    if (!folder.isEmpty())
+        w.form->grab().save(QDir(folder).filePath(
+            QStringLiteral("ModeCode_no_page_%1.png").arg(captions.isEmpty() ? "one_row" : "rows")));
 }
 
 // The main tabs keep their icon beside the caption; captions too long for the row break at a blank
