@@ -605,6 +605,8 @@ void TestWindow::grabScreenshot() {
     w.settle();
     w.stopAndRead();
     QVERIFY(w.form.phoneBookRows().size() > 1);
+    // As it stands once the read's outcome has left the status bar (after a few seconds): the panels.
+    w.form.statusBar()->clearMessage();
     QVERIFY(w.form.grab().save(path));
 }
 
