@@ -113,13 +113,15 @@ bool RowsTabBar::event(QEvent *event) {
 void RowsTabBar::paintEvent(QPaintEvent *) {
     QStylePainter painter(this);
     const Layout l = layout();
+    // A hidden current tab (no page chosen) has no place, so no tab is drawn as chosen or beside it.
+    const int current = currentIndex() >= 0 && isTabVisible(currentIndex()) ? currentIndex() : -1;
     // The current tab last, so that it lies over its neighbours as tabs do.
     QList<int> order;
     for (int i = 0; i < count(); ++i)
-        if (isTabVisible(i) && i != currentIndex())
+        if (isTabVisible(i) && i != current)
             order.append(i);
-    if (currentIndex() >= 0 && isTabVisible(currentIndex()))
-        order.append(currentIndex());
+    if (current >= 0)
+        order.append(current);
     for (const int i : order) {
         QStyleOptionTab option;
         initStyleOption(&option, i);
@@ -135,10 +137,10 @@ void RowsTabBar::paintEvent(QPaintEvent *) {
                           : last        ? QStyleOptionTab::End
                                         : QStyleOptionTab::Middle;
         option.selectedPosition = QStyleOptionTab::NotAdjacent;
-        if (currentIndex() >= 0 && rowRect.contains(l.places[currentIndex()].center())) {
-            if (l.places[currentIndex()].right() + 1 == option.rect.left())
+        if (current >= 0 && rowRect.contains(l.places[current].center())) {
+            if (l.places[current].right() + 1 == option.rect.left())
                 option.selectedPosition = QStyleOptionTab::PreviousIsSelected;
-            else if (option.rect.right() + 1 == l.places[currentIndex()].left())
+            else if (option.rect.right() + 1 == l.places[current].left())
                 option.selectedPosition = QStyleOptionTab::NextIsSelected;
         }
         option.state.setFlag(QStyle::State_MouseOver, i == m_hovered);

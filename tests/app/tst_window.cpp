@@ -1,6 +1,7 @@
 // The window's layout: every control in place with its initial state, and a look at every page.
 #include "app/icontabbar.h"
 #include "app/mainwindow.h"
+#include "app/pagecontrol.h"
 #include "app/rowstabbar.h"
 #include "app/texts.h"
 #include "tests/support/fakeseams.h"
@@ -15,8 +16,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QSlider>
 #include <QStatusBar>
+#include <QStyleOptionTab>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -32,6 +35,10 @@ private slots:
     void controlsHaveTheirPlaces_data();
     void controlsHaveTheirPlaces();
     void longCaptionsWrapOntoRows();
+    void wrappedTabsLeaveThePagesWhole_data();
+    void wrappedTabsLeaveThePagesWhole();
+    void noModeChosenDrawsNoTabChosen_data();
+    void noModeChosenDrawsNoTabChosen();
     void longPageCaptionsBreakBesideTheirIcons();
     void itemListsAndInitialTexts_data();
     void itemListsAndInitialTexts();
@@ -88,6 +95,76 @@ void checkTabsLieApart(const RowsTabBar *bar) {
             QVERIFY2(!other.intersects(place), qPrintable(bar->tabText(i)));
         places.append(place);
     }
+}
+
+// Every control shown on a page lies whole inside its parent, and so on up to the window: none is cut
+// off by the page that holds it, nor by what holds that page.
+void checkShownControlsWhole(const QWidget *page, const QWidget *window) {
+    const QList<QWidget *> controls = page->findChildren<QWidget *>();
+    int checked = 0;
+    for (const QWidget *control : controls) {
+        if (control->objectName().isEmpty() || control->objectName().startsWith("qt_") ||
+            !control->isVisibleTo(window))
+            continue;
+        ++checked;
+        for (const QWidget *child = control; child != window; child = child->parentWidget())
+            QVERIFY2(child->parentWidget()->rect().contains(child->geometry()),
+                     qPrintable(control->objectName() + " in " + child->parentWidget()->objectName()));
+    }
+    QVERIFY2(checked > 0, qPrintable(page->objectName()));
+}
+
+// Records the tabs a bar draws, as its style is asked to draw them.
+class TabDrawingRecorder : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+        if (element == CE_TabBarTab)
+            if (const auto *tab = qstyleoption_cast<const QStyleOptionTab *>(option))
+                drawn.append(*tab);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QList<QStyleOptionTab> drawn;
+};
+
+// The bar draws each of its shown tabs once, only the chosen one (if any) as chosen, and marks a tab
+// as the chosen one's neighbour only where it touches the chosen tab in the same row.
+void checkDrawnChoice(const RowsTabBar *bar, const QList<QStyleOptionTab> &drawn, int chosen) {
+    const QRect chosenPlace = chosen >= 0 ? bar->tabPlace(chosen) : QRect();
+    int shown = 0;
+    for (int i = 0; i < bar->count(); ++i)
+        shown += bar->isTabVisible(i);
+    QCOMPARE(drawn.size(), shown);
+    int drawnChosen = 0;
+    for (const QStyleOptionTab &tab : drawn) {
+        const bool isChosen = chosen >= 0 && tab.rect == chosenPlace;
+        QCOMPARE(bool(tab.state & QStyle::State_Selected), isChosen);
+        drawnChosen += isChosen;
+        switch (tab.selectedPosition) {
+        case QStyleOptionTab::NotAdjacent:
+            break;
+        case QStyleOptionTab::PreviousIsSelected:
+            QVERIFY2(chosen >= 0 && chosenPlace.top() == tab.rect.top() &&
+                         chosenPlace.right() + 1 == tab.rect.left(),
+                     qPrintable(tab.text));
+            break;
+        case QStyleOptionTab::NextIsSelected:
+            QVERIFY2(chosen >= 0 && chosenPlace.top() == tab.rect.top() &&
+                         tab.rect.right() + 1 == chosenPlace.left(),
+                     qPrintable(tab.text));
+            break;
+        }
+    }
+    QCOMPARE(drawnChosen, chosen >= 0 ? 1 : 0);
+}
+
+// Mode captions long enough to wrap the access-code tabs onto rows; the program's own are short, but
+// a large font has the same effect.
+const QStringList LongModeCaptions = {"Normal", "Weekly", "Date to date", "Date and month", "Hour to hour"};
+
+void setModeCaptions(QTabWidget *modes, const QStringList &captions) {
+    for (int mode = 0; mode < captions.size(); ++mode)
+        modes->setTabText(mode, captions.at(mode));
 }
 } // namespace
 
@@ -354,6 +431,94 @@ void TestWindow::longCaptionsWrapOntoRows() {
         w.form->grab().save(QDir(folder).filePath("OXAtyp_long_captions.png"));
 }
 
+// With the tabs of the module pages on one or two rows, and those of the access-code modes on two, every
+// control of every page stays whole inside the page shown, each mode page's write button among them.
+void TestWindow::wrappedTabsLeaveThePagesWhole_data() {
+    QTest::addColumn<QByteArray>("languageSection");
+    QTest::addColumn<int>("moduleRows");
+    QTest::newRow("mode tabs wrap") << QByteArray() << 1;
+    QTest::newRow("module tabs wrap too")
+        << QByteArray("1 button=Jedno tlacitko na dverich\r\n2 buttons=Dve tlacitka na dverich\r\n"
+                      "Buttons Module=Modul tlacitek\r\nKeyboard Module=Modul klavesnice\r\n")
+        << 2;
+}
+
+void TestWindow::wrappedTabsLeaveThePagesWhole() {
+    QFETCH(QByteArray, languageSection);
+    QFETCH(int, moduleRows);
+    TranslatedWindow w(languageSection);
+    auto *modules = w.form->ctl<QTabWidget>("OXAtyp");
+    QCOMPARE(qobject_cast<RowsTabBar *>(modules->tabBar())->tabRows(), moduleRows);
+    for (const char *page : {"OXAtyp1", "OXAtyp2", "ModuleButtons"}) {
+        modules->setCurrentWidget(w.form->ctl<QWidget>(page));
+        checkShownControlsWhole(modules->currentWidget(), w.form.get());
+    }
+    modules->setCurrentWidget(w.form->ctl<QWidget>("ModuleKeyboard"));
+    auto *keyboardPages = w.form->ctl<QTabWidget>("PageControl3");
+    keyboardPages->setCurrentWidget(w.form->ctl<QWidget>("KeyBoardMemo"));
+    checkShownControlsWhole(keyboardPages->currentWidget(), w.form.get());
+    checkShownControlsWhole(w.form->ctl<QWidget>("KeyBoardParams"), w.form.get());
+    keyboardPages->setCurrentWidget(w.form->ctl<QWidget>("KeyBoardCode"));
+
+    auto *modes = w.form->ctl<QTabWidget>("ModeCode");
+    setModeCaptions(modes, LongModeCaptions);
+    auto *bar = qobject_cast<RowsTabBar *>(modes->tabBar());
+    QCOMPARE(bar->tabRows(), 2);
+    checkTabsLieApart(bar);
+    for (int mode = 0; mode < modes->count(); ++mode) {
+        modes->setCurrentIndex(mode);
+        QVERIFY(modes->currentWidget()->mapTo(modes, QPoint(0, 0)).y() > bar->geometry().bottom());
+        checkShownControlsWhole(modes->currentWidget(), w.form.get());
+        const auto *write = w.form->findChild<QWidget *>("WriteCode" + QString::number(mode));
+        QVERIFY(write && write->isVisibleTo(w.form.get()));
+        QVERIFY(modes->currentWidget()->rect().contains(write->geometry()));
+    }
+    checkShownControlsWhole(w.form->ctl<QWidget>("KeyBoardCode"), w.form.get());
+
+    const QString folder = qEnvironmentVariable("OXA_GRAB_DIR");
+    if (!folder.isEmpty()) {
+        modes->setCurrentIndex(1);
+        w.form->grab().save(
+            QDir(folder).filePath(QStringLiteral("ModeCode_long_captions_%1.png").arg(moduleRows)));
+    }
+}
+
+// While the code shown is of a mode without a page, the access-code tabs stay and none of them is drawn
+// as chosen, nor as the chosen tab's neighbour.
+void TestWindow::noModeChosenDrawsNoTabChosen_data() {
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("one row") << QStringList();
+    QTest::newRow("several rows") << LongModeCaptions;
+}
+
+void TestWindow::noModeChosenDrawsNoTabChosen() {
+    QFETCH(QStringList, captions);
+    TabDrawingRecorder recorder; // outlives the bar that draws with it
+    TranslatedWindow w("");
+    w.form->ctl<QTabWidget>("OXAtyp")->setCurrentWidget(w.form->ctl<QWidget>("ModuleKeyboard"));
+    w.form->ctl<QTabWidget>("PageControl3")->setCurrentWidget(w.form->ctl<QWidget>("KeyBoardCode"));
+    auto *modes = w.form->ctl<PageControl>("ModeCode");
+    setModeCaptions(modes, captions);
+    auto *bar = qobject_cast<RowsTabBar *>(modes->tabBar());
+    QCOMPARE(bar->tabRows() >= 2, !captions.isEmpty());
+    bar->setStyle(&recorder);
+
+    modes->setCurrentIndex(2);
+    bar->grab();
+    checkDrawnChoice(bar, recorder.drawn, 2);
+
+    modes->clearCurrentPage();
+    QVERIFY(!modes->hasCurrentPage());
+    recorder.drawn.clear();
+    bar->grab();
+    checkDrawnChoice(bar, recorder.drawn, -1);
+
+    const QString folder = qEnvironmentVariable("OXA_GRAB_DIR");
+    if (!folder.isEmpty())
+        w.form->grab().save(QDir(folder).filePath(
+            QStringLiteral("ModeCode_no_page_%1.png").arg(captions.isEmpty() ? "one_row" : "rows")));
+}
+
 // The main tabs keep their icon beside the caption; captions too long for the row break at a blank
 // onto a second line, and only what even then does not fit is shortened.
 void TestWindow::longPageCaptionsBreakBesideTheirIcons() {
@@ -440,6 +605,8 @@ void TestWindow::grabScreenshot() {
     w.settle();
     w.stopAndRead();
     QVERIFY(w.form.phoneBookRows().size() > 1);
+    // As it stands once the read's outcome has left the status bar (after a few seconds): the panels.
+    w.form.statusBar()->clearMessage();
     QVERIFY(w.form.grab().save(path));
 }
 
