@@ -38,7 +38,7 @@ void addFronts(std::vector<Item> &items, const QString &page, int buttons) {
 
 void addButtonPages(std::vector<Item> &items) {
     items.insert(items.end(), {
-                                  {Kind::RowsPageControl, "OXAtyp", "Buttons", {2, 2, 485, 395}},
+                                  {Kind::RowsPageControl, "OXAtyp", "Buttons", {2, 2, 485, 386}},
                                   {Kind::Page, "OXAtyp1", "OXAtyp", {}, "1 button"},
                                   {Kind::Page, "OXAtyp2", "OXAtyp", {}, "2 buttons"},
                                   {Kind::Page, "ModuleButtons", "OXAtyp", {}, "Buttons Module", {}, Hidden},
@@ -95,7 +95,7 @@ void addModulePages(std::vector<Item> &items) {
             {Kind::Check, "DetBut", "ModuleButtons", {358, 306, 118, 22}, "Buttons Detect"},
 
             // Keyboard module: memories and access codes, and its parameters.
-            {Kind::PageControl, "PageControl3", "ModuleKeyboard", {2, 2, 475, 283}},
+            {Kind::PageControl, "PageControl3", "ModuleKeyboard", {2, 2, 475, 272}},
             {Kind::Page, "KeyBoardMemo", "PageControl3", {}, "Keyboard Memo"},
             {Kind::Page, "KeyBoardCode", "PageControl3", {}, "Keyboard Code"},
             {Kind::Tree, "TreeMemo", "KeyBoardMemo", {4, 4, 220, 232}},
@@ -113,10 +113,10 @@ void addModulePages(std::vector<Item> &items) {
             {Kind::Button, "DelMemoSel", "Panel4", {162, 160, 69, 28}, "Del Memo"},
             {Kind::Button, "DelMemo", "KeyBoardMemo", {228, 206, 100, 28}, "Del Memo"},
 
-            {Kind::GroupBox, "KeyBoardParams", "ModuleKeyboard", {2, 287, 475, 52}, "Keyboard parameters"},
-            {Kind::Combo, "WaitBUF", "KeyBoardParams", {10, 22, 50, 24}, "2", "waitbuf"},
-            {Kind::Label, "Label63", "KeyBoardParams", {66, 24, 150, 20}, "Waiting to number", "WaitBUF"},
-            {Kind::Check, "DirectCall", "KeyBoardParams", {230, 24, 230, 20}, "Direct Call Number"},
+            {Kind::GroupBox, "KeyBoardParams", "ModuleKeyboard", {2, 276, 475, 60}, "Keyboard parameters"},
+            {Kind::Combo, "WaitBUF", "KeyBoardParams", {10, 26, 50, 24}, "2", "waitbuf"},
+            {Kind::Label, "Label63", "KeyBoardParams", {66, 28, 150, 20}, "Waiting to number", "WaitBUF"},
+            {Kind::Check, "DirectCall", "KeyBoardParams", {230, 28, 230, 20}, "Direct Call Number"},
         });
 }
 

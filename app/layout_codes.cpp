@@ -1,8 +1,6 @@
 #include "app/codepagecontrols.h"
 #include "app/layout.h"
 
-#include <algorithm>
-
 namespace oxa {
 
 namespace {
@@ -49,16 +47,12 @@ void addHourGroup(std::vector<Item> &items, const QString &group, int x, const c
                               });
 }
 
-// The label stops at the page's right edge.
 void addAccess(std::vector<Item> &items, const QString &page, const char *combo, const char *label, int x,
                int y) {
-    constexpr int pageWidth = 286; // inside the frame of ModeCode
-    items.insert(
-        items.end(),
-        {
-            {Kind::Combo, combo, page, {x, y + 20, 60, 24}, "**", "access"},
-            {Kind::Label, label, page, {x, y, std::min(100, pageWidth - x), 18}, "Access Number", combo},
-        });
+    items.insert(items.end(), {
+                                  {Kind::Combo, combo, page, {x, y + 20, 60, 24}, "**", "access"},
+                                  {Kind::Label, label, page, {x, y, 100, 18}, "Access Number", combo},
+                              });
 }
 
 void addSms(std::vector<Item> &items, int mode) {
@@ -70,10 +64,10 @@ void addSms(std::vector<Item> &items, int mode) {
 
 void addCodePages(std::vector<Item> &items) {
     items.insert(items.end(), {
-                                  {Kind::Tree, "TreeCode", "KeyBoardCode", {4, 4, 168, 215}},
-                                  {Kind::Button, "DelCode", "KeyBoardCode", {4, 223, 82, 28}, "Del Code"},
-                                  {Kind::Button, "AddCode", "KeyBoardCode", {90, 223, 82, 28}, "Add Code"},
-                                  {Kind::RowsPageControl, "ModeCode", "KeyBoardCode", {176, 0, 290, 255}},
+                                  {Kind::Tree, "TreeCode", "KeyBoardCode", {4, 4, 168, 198}},
+                                  {Kind::Button, "DelCode", "KeyBoardCode", {4, 206, 82, 28}, "Del Code"},
+                                  {Kind::Button, "AddCode", "KeyBoardCode", {90, 206, 82, 28}, "Add Code"},
+                                  {Kind::RowsPageControl, "ModeCode", "KeyBoardCode", {176, 0, 290, 238}},
                               });
     for (int mode = 0; mode < codeModeCount; ++mode)
         items.push_back({Kind::Page, codePageName(mode), "ModeCode", {}, codePageName(mode)});

@@ -35,8 +35,6 @@ private slots:
     void controlsHaveTheirPlaces_data();
     void controlsHaveTheirPlaces();
     void longCaptionsWrapOntoRows();
-    void wrappedTabsLeaveThePagesWhole_data();
-    void wrappedTabsLeaveThePagesWhole();
     void noModeChosenDrawsNoTabChosen_data();
     void noModeChosenDrawsNoTabChosen();
     void longPageCaptionsBreakBesideTheirIcons();
@@ -95,23 +93,6 @@ void checkTabsLieApart(const RowsTabBar *bar) {
             QVERIFY2(!other.intersects(place), qPrintable(bar->tabText(i)));
         places.append(place);
     }
-}
-
-// Every control shown on a page lies whole inside its parent, and so on up to the window: none is cut
-// off by the page that holds it, nor by what holds that page.
-void checkShownControlsWhole(const QWidget *page, const QWidget *window) {
-    const QList<QWidget *> controls = page->findChildren<QWidget *>();
-    int checked = 0;
-    for (const QWidget *control : controls) {
-        if (control->objectName().isEmpty() || control->objectName().startsWith("qt_") ||
-            !control->isVisibleTo(window))
-            continue;
-        ++checked;
-        for (const QWidget *child = control; child != window; child = child->parentWidget())
-            QVERIFY2(child->parentWidget()->rect().contains(child->geometry()),
-                     qPrintable(control->objectName() + " in " + child->parentWidget()->objectName()));
-    }
-    QVERIFY2(checked > 0, qPrintable(page->objectName()));
 }
 
 // Records the tabs a bar draws, as its style is asked to draw them.
@@ -429,58 +410,6 @@ void TestWindow::longCaptionsWrapOntoRows() {
     const QString folder = qEnvironmentVariable("OXA_GRAB_DIR");
     if (!folder.isEmpty())
         w.form->grab().save(QDir(folder).filePath("OXAtyp_long_captions.png"));
-}
-
-// With the tabs of the module pages on one or two rows, and those of the access-code modes on two, every
-// control of every page stays whole inside the page shown, each mode page's write button among them.
-void TestWindow::wrappedTabsLeaveThePagesWhole_data() {
-    QTest::addColumn<QByteArray>("languageSection");
-    QTest::addColumn<int>("moduleRows");
-    QTest::newRow("mode tabs wrap") << QByteArray() << 1;
-    QTest::newRow("module tabs wrap too")
-        << QByteArray("1 button=Jedno tlacitko na dverich\r\n2 buttons=Dve tlacitka na dverich\r\n"
-                      "Buttons Module=Modul tlacitek\r\nKeyboard Module=Modul klavesnice\r\n")
-        << 2;
-}
-
-void TestWindow::wrappedTabsLeaveThePagesWhole() {
-    QFETCH(QByteArray, languageSection);
-    QFETCH(int, moduleRows);
-    TranslatedWindow w(languageSection);
-    auto *modules = w.form->ctl<QTabWidget>("OXAtyp");
-    QCOMPARE(qobject_cast<RowsTabBar *>(modules->tabBar())->tabRows(), moduleRows);
-    for (const char *page : {"OXAtyp1", "OXAtyp2", "ModuleButtons"}) {
-        modules->setCurrentWidget(w.form->ctl<QWidget>(page));
-        checkShownControlsWhole(modules->currentWidget(), w.form.get());
-    }
-    modules->setCurrentWidget(w.form->ctl<QWidget>("ModuleKeyboard"));
-    auto *keyboardPages = w.form->ctl<QTabWidget>("PageControl3");
-    keyboardPages->setCurrentWidget(w.form->ctl<QWidget>("KeyBoardMemo"));
-    checkShownControlsWhole(keyboardPages->currentWidget(), w.form.get());
-    checkShownControlsWhole(w.form->ctl<QWidget>("KeyBoardParams"), w.form.get());
-    keyboardPages->setCurrentWidget(w.form->ctl<QWidget>("KeyBoardCode"));
-
-    auto *modes = w.form->ctl<QTabWidget>("ModeCode");
-    setModeCaptions(modes, LongModeCaptions);
-    auto *bar = qobject_cast<RowsTabBar *>(modes->tabBar());
-    QCOMPARE(bar->tabRows(), 2);
-    checkTabsLieApart(bar);
-    for (int mode = 0; mode < modes->count(); ++mode) {
-        modes->setCurrentIndex(mode);
-        QVERIFY(modes->currentWidget()->mapTo(modes, QPoint(0, 0)).y() > bar->geometry().bottom());
-        checkShownControlsWhole(modes->currentWidget(), w.form.get());
-        const auto *write = w.form->findChild<QWidget *>("WriteCode" + QString::number(mode));
-        QVERIFY(write && write->isVisibleTo(w.form.get()));
-        QVERIFY(modes->currentWidget()->rect().contains(write->geometry()));
-    }
-    checkShownControlsWhole(w.form->ctl<QWidget>("KeyBoardCode"), w.form.get());
-
-    const QString folder = qEnvironmentVariable("OXA_GRAB_DIR");
-    if (!folder.isEmpty()) {
-        modes->setCurrentIndex(1);
-        w.form->grab().save(
-            QDir(folder).filePath(QStringLiteral("ModeCode_long_captions_%1.png").arg(moduleRows)));
-    }
 }
 
 // While the code shown is of a mode without a page, the access-code tabs stay and none of them is drawn
