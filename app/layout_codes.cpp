@@ -1,6 +1,8 @@
 #include "app/codepagecontrols.h"
 #include "app/layout.h"
 
+#include <algorithm>
+
 namespace oxa {
 
 namespace {
@@ -47,12 +49,16 @@ void addHourGroup(std::vector<Item> &items, const QString &group, int x, const c
                               });
 }
 
+// The label stops at the page's right edge (on M4 it would run 6 pixels past it).
 void addAccess(std::vector<Item> &items, const QString &page, const char *combo, const char *label, int x,
                int y) {
-    items.insert(items.end(), {
-                                  {Kind::Combo, combo, page, {x, y + 20, 60, 24}, "**", "access"},
-                                  {Kind::Label, label, page, {x, y, 100, 18}, "Access Number", combo},
-                              });
+    constexpr int PageWidth = 286; // inside the frame of ModeCode
+    items.insert(
+        items.end(),
+        {
+            {Kind::Combo, combo, page, {x, y + 20, 60, 24}, "**", "access"},
+            {Kind::Label, label, page, {x, y, std::min(100, PageWidth - x), 18}, "Access Number", combo},
+        });
 }
 
 void addSms(std::vector<Item> &items, int mode) {

@@ -35,6 +35,7 @@ private slots:
     void controlsHaveTheirPlaces_data();
     void controlsHaveTheirPlaces();
     void longCaptionsWrapOntoRows();
+    void modePagesHoldTheirControlsWhole();
     void noModeChosenDrawsNoTabChosen_data();
     void noModeChosenDrawsNoTabChosen();
     void longPageCaptionsBreakBesideTheirIcons();
@@ -371,6 +372,28 @@ void TestWindow::textTablesHaveTheirRows() {
         QVERIFY2(!row.written == (row.key == "Status" || row.controls.first() == "Memo" ||
                                   row.controls.first() == "MemoPNumber"),
                  qPrintable(row.key));
+}
+
+// Every control of the access-code mode pages lies whole inside its page (M4's access label did not).
+void TestWindow::modePagesHoldTheirControlsWhole() {
+    TranslatedWindow w("");
+    const auto showPage = [&w](const char *tabs, const char *page) {
+        auto *control = w.form->ctl<QTabWidget>(tabs);
+        control->setCurrentWidget(w.form->ctl<QWidget>(page));
+    };
+    showPage("PageControl1", "Buttons");
+    showPage("OXAtyp", "ModuleKeyboard");
+    showPage("PageControl3", "KeyBoardCode");
+    auto *modes = w.form->ctl<QTabWidget>("ModeCode");
+    QStringList cut;
+    for (int mode = 0; mode < 5; ++mode) {
+        modes->setCurrentIndex(mode);
+        QWidget *page = modes->currentWidget();
+        for (QWidget *control : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!control->isHidden() && !page->rect().contains(control->geometry()))
+                cut << QStringLiteral("%1 on %2").arg(control->objectName(), page->objectName());
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(", ")));
 }
 
 // Captions too long for one row of tabs wrap onto more rows instead of being cut off; the row of the
