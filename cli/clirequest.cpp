@@ -32,8 +32,9 @@ const QString Description = QStringLiteral(
     "{port} in the file name. The unit's script is stopped for every job but run, and stays stopped.\n"
     "\n"
     "Exit status: 0 done (and verified), 1 the unit refused a step or a verify or diff found\n"
-    "differences, 2 bad usage or a bad input file (nothing was sent), 3 the line was lost, the port\n"
-    "could not be opened or the unit went silent.");
+    "differences, 2 bad usage or bad input: nothing was written (a file the unit's SIM cannot hold is\n"
+    "found once the unit is stopped and read), 3 the line was lost, the port could not be opened or\n"
+    "the unit went silent.");
 
 struct Options {
     QCommandLineOption output{{QStringLiteral("o"), QStringLiteral("output")},

@@ -7,7 +7,7 @@ namespace oxa::cli {
 enum class ExitStatus {
     Done = 0,     // done, and what was written read back as it should
     Refused = 1,  // the unit refused a step, or a verify or diff found differences
-    BadInput = 2, // bad usage or a bad input file: a message, and nothing was sent
+    BadInput = 2, // bad usage or bad input: nothing was written (a SIM too small is found after a read)
     LineLost = 3, // the line was lost, the port could not be opened, or the unit went silent
 };
 

@@ -26,6 +26,11 @@ ControlLine parseControlLine(const QByteArray &line) {
         }
         return control;
     }
+    if (word == "file" && !rest.isEmpty()) {
+        control.kind = ControlLine::Kind::File;
+        control.fileName = rest;
+        return control;
+    }
     if (rest.isEmpty()) {
         if (word == "dump")
             control.kind = ControlLine::Kind::Dump;
@@ -51,6 +56,7 @@ QByteArray controlHelp() {
     return "dtr 1 | dtr 0          raise or lower the DTR line\n"
            "dump                   every used SIM entry as index,number,name, then end\n"
            "files                  the module's files as name,size, then end\n"
+           "file NAME              one file's bytes in hex, then end\n"
            "state                  script state, DTR and echo\n"
            "fault " +
            faultUsage().toLatin1() +
@@ -71,6 +77,11 @@ QByteArray filesText(const FileStore &files) {
     for (const QByteArray &name : files.names())
         text += name + ',' + QByteArray::number(files.file(name)->size()) + '\n';
     return text + "end\n";
+}
+
+QByteArray fileText(const FileStore &files, const QByteArray &name) {
+    const std::optional<QByteArray> bytes = files.file(name);
+    return bytes ? bytes->toHex() + "\nend\n" : QByteArray("end\n");
 }
 
 QByteArray stateText(const Unit &unit) {

@@ -86,6 +86,9 @@ private:
         case ControlLine::Kind::Files:
             printOut(filesText(unit.files()));
             break;
+        case ControlLine::Kind::File:
+            printOut(fileText(unit.files(), control.fileName));
+            break;
         case ControlLine::Kind::State:
             printOut(stateText(unit));
             break;
@@ -128,7 +131,7 @@ int main(int argc, char *argv[]) {
     parser.setApplicationDescription(
         "The simulated unit on a pseudo-terminal. Prints \"PTY <slave path>\" first, then reads control "
         "lines "
-        "on stdin: dtr 1, dtr 0, dump, files, state, fault ..., reboot, help, quit.");
+        "on stdin: dtr 1, dtr 0, dump, files, file NAME, state, fault ..., reboot, help, quit.");
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption linkOption("link", "Also make a symbolic link PATH to the slave.", "PATH");

@@ -1,6 +1,8 @@
 // The built oxaset-cli as a user runs it: its help and usage errors, the in-process simulated unit
-// ("sim"), and oxasim on a pseudo-terminal through the real serial-port code, with a refusal, a unit
-// that never answers and a lost line. Exit statuses and what is printed are checked.
+// ("sim"), and oxasim on a pseudo-terminal through the real serial-port code (read, diff, write, verify,
+// upload, stop and run), with a refusal, a unit that never answers and a lost line. Exit statuses,
+// what is printed and what the unit holds afterwards are checked.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -40,7 +42,7 @@ Ran runCli(const QStringList &arguments, const QTemporaryDir &folder, int timeou
 }
 
 #ifdef Q_OS_UNIX
-// oxasim on a pseudo-terminal; its control input takes "dump", "fault ...", "quit".
+// oxasim on a pseudo-terminal; its control input takes "dump", "files", "state", "fault ...", "quit".
 class Simulator {
 public:
     bool start(const QStringList &arguments) {
@@ -56,15 +58,23 @@ public:
         m_process.write(line + '\n');
         m_process.waitForBytesWritten(1000);
     }
-    QByteArray dump() {
+    QByteArray dump() { return listing("dump"); }
+    QByteArray files() { return listing("files"); }
+    // The file's bytes as the unit stored them; nullopt when it holds no such file.
+    std::optional<QByteArray> file(const QByteArray &name) {
+        const QByteArray hex = listing("file " + name);
+        if (hex.isEmpty())
+            return std::nullopt;
+        return QByteArray::fromHex(hex.chopped(1));
+    }
+    // "script running dtr 0 echo 1 variant classic".
+    QByteArray state() {
         m_process.readAllStandardOutput();
-        control("dump");
-        QByteArray text;
-        for (int i = 0; i < 50 && !text.contains("\nend"); ++i) {
+        control("state");
+        const QDeadlineTimer deadline(5000);
+        while (!m_process.canReadLine() && !deadline.hasExpired())
             m_process.waitForReadyRead(100);
-            text += m_process.readAllStandardOutput();
-        }
-        return text;
+        return m_process.readLine().trimmed();
     }
     ~Simulator() {
         if (m_process.state() == QProcess::Running) {
@@ -76,6 +86,24 @@ public:
     }
 
 private:
+    // The lines a listing control line answers, up to its "end" line.
+    QByteArray listing(const QByteArray &line) {
+        m_process.readAllStandardOutput();
+        control(line);
+        QByteArray text;
+        const QDeadlineTimer deadline(5000);
+        while (!deadline.hasExpired()) {
+            while (m_process.canReadLine()) {
+                const QByteArray read = m_process.readLine();
+                if (read == "end\n")
+                    return text;
+                text += read;
+            }
+            m_process.waitForReadyRead(100);
+        }
+        return text + "(no end of the listing)";
+    }
+
     QProcess m_process;
     QString m_slave;
 };
@@ -116,6 +144,8 @@ private slots:
     void refusalAndLostLineOnPseudoTerminal_data();
     void refusalAndLostLineOnPseudoTerminal();
     void silentUnitOnPseudoTerminal();
+    void uploadOnPseudoTerminal();
+    void runOnPseudoTerminal();
 };
 
 void TestCliProcess::helpAndUsage() {
@@ -253,6 +283,62 @@ void TestCliProcess::silentUnitOnPseudoTerminal() {
     const QJsonObject json = QJsonDocument::fromJson(ran.out).object();
     QCOMPARE(json.value("status").toInt(), 3);
     QCOMPARE(json.value("units").toArray().first().toObject().value("status").toInt(), 3);
+#endif
+}
+
+// A list that deletes the unit's script, writes a new one, sends a voice file and makes the new script
+// the one the module starts. The script holds every byte value, line ends and the "+++" escape among
+// them: the real serial port and the pseudo-terminal must carry each of them as it is.
+void TestCliProcess::uploadOnPseudoTerminal() {
+#ifndef Q_OS_UNIX
+    QSKIP("the simulator serves pseudo-terminals on POSIX systems only");
+#else
+    Simulator simulator;
+    QVERIFY(simulator.start({"--instant", "--stopped", "--size", "40"}));
+    QTemporaryDir folder;
+    QByteArray script("\x03\xf3\x0d\x0a+++\r\nAT\r\n", 13);
+    for (int byte = 0; byte < 256; ++byte)
+        script.append(char(byte));
+    const QByteArray voice = QByteArray("#!AMR\n").append(QByteArray(300, '\x3c'));
+    const QList<std::pair<QString, QByteArray>> written = {
+        {"greeting.pyo", script},
+        {"bell.amr", voice},
+        {"list.ifo", "DEL:oxa.pyo\r\ngreeting.pyo\r\nASEND:bell.amr\r\nRUN:greeting.pyo\r\n"}};
+    for (const auto &[name, bytes] : written) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    const Ran ran = runCli({"upload", simulator.slave(), folder.filePath("list.ifo")}, folder);
+    QVERIFY2(ran.exitCode == 0, ran.err.constData());
+    QCOMPARE(ran.out, simulator.slave().toLocal8Bit() + ": Upload finished: 4 steps\n");
+    QCOMPARE(simulator.files(), QByteArray("bell.amr,306\ngreeting.pyo,269\n"));
+    QCOMPARE(simulator.file("greeting.pyo"), script);
+    QCOMPARE(simulator.file("bell.amr"), voice);
+    // The script it deleted was the one the module started: a restart runs one only because the list
+    // chose the new one.
+    simulator.control("reboot");
+    const QByteArray restarted = simulator.state();
+    QVERIFY2(restarted.startsWith("script running "), restarted.constData());
+#endif
+}
+
+// A stopped unit is started again: the module restarts, its script reports, and runs.
+void TestCliProcess::runOnPseudoTerminal() {
+#ifndef Q_OS_UNIX
+    QSKIP("the simulator serves pseudo-terminals on POSIX systems only");
+#else
+    Simulator simulator;
+    QVERIFY(simulator.start({"--instant", "--stopped", "--size", "40"}));
+    const QByteArray before = simulator.state();
+    QVERIFY2(before.startsWith("script stopped "), before.constData());
+    QTemporaryDir folder;
+    const Ran ran = runCli({"run", simulator.slave()}, folder);
+    QVERIFY2(ran.exitCode == 0, ran.err.constData());
+    QCOMPARE(ran.out, simulator.slave().toLocal8Bit() + ": the unit's script runs\n");
+    const QByteArray after = simulator.state();
+    QVERIFY2(after.startsWith("script running "), after.constData());
 #endif
 }
 

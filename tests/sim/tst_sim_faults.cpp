@@ -132,6 +132,9 @@ private slots:
                                    << false;
         QTest::newRow("empty") << QByteArray("") << int(ControlLine::Kind::Empty) << false;
         QTest::newRow("dump with junk") << QByteArray("dump all") << int(ControlLine::Kind::Invalid) << false;
+        QTest::newRow("file") << QByteArray("file oxa.pyo") << int(ControlLine::Kind::File) << false;
+        QTest::newRow("file without a name")
+            << QByteArray("file ") << int(ControlLine::Kind::Invalid) << false;
     }
 
     void controlLines() {
@@ -149,6 +152,16 @@ private slots:
         sim.write(3, {"+420 1", "Jan,Novak", 145});
         sim.write(1, {"1", "DETECT", 129});
         QCOMPARE(dumpText(sim), QByteArray("1,1,DETECT\n3,+420 1,Jan,Novak\nend\n"));
+    }
+
+    // Line ends and bytes above 127 of a file come through the line-based control output as hex.
+    void file() {
+        FileStore files;
+        files.store("Voice 1.amr", QByteArray("#!\r\n\xff\x00", 6));
+        const ControlLine control = parseControlLine("file  Voice 1.amr\n");
+        QCOMPARE(control.fileName, QByteArray("Voice 1.amr"));
+        QCOMPARE(fileText(files, control.fileName), QByteArray("23210d0aff00\nend\n"));
+        QCOMPARE(fileText(files, "missing.pyo"), QByteArray("end\n"));
     }
 
     void oxaFile_data() {

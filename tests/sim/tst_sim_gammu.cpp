@@ -10,7 +10,7 @@
 // A phone-book client nobody here wrote, gammu, against oxasim on a pseudo-terminal: it must get through
 // its initialisation, read the SIM exactly as the simulator lists it, names in Windows-1250 included,
 // and write and delete entries that the simulator then shows. Skipped where gammu is not installed
-// (./benchmarks installs it; ./test does not).
+// (./benchmarks and CI install it; ./test does not).
 class TestSimGammu : public QObject {
     Q_OBJECT
 
@@ -119,7 +119,7 @@ private slots:
     void initTestCase() {
         m_gammu = QStandardPaths::findExecutable(QStringLiteral("gammu"));
         if (m_gammu.isEmpty())
-            QSKIP("gammu is not installed (apt-get install gammu); ./benchmarks installs it");
+            QSKIP("gammu is not installed (apt-get install gammu); ./benchmarks and .ci/run install it");
         QVERIFY(m_dir.isValid());
         QFile sim(m_dir.filePath("unit.oxa"));
         QVERIFY(sim.open(QIODevice::WriteOnly));
