@@ -139,6 +139,19 @@ void reveal(QWidget *widget) {
             tabs->setCurrentWidget(w);
 }
 
+// A started window of the variant with every page, shown in the Fusion style with `palette`.
+struct ThemedWindow {
+    explicit ThemedWindow(const QPalette &palette)
+        : theme(QStringLiteral("Fusion"), palette), form(fakes.seams(), folder.filePath("GSMQuend")) {
+        form.start();
+        form.show();
+    }
+    ThemeScope theme;
+    test::FakeSeams fakes;
+    QTemporaryDir folder;
+    MainWindow form;
+};
+
 } // namespace
 
 class TestAppearance : public QObject {
@@ -160,12 +173,8 @@ void TestAppearance::everyTextIsReadable_data() {
 
 void TestAppearance::everyTextIsReadable() {
     QFETCH(QPalette, palette);
-    ThemeScope theme(QStringLiteral("Fusion"), palette);
-    test::FakeSeams fakes;
-    QTemporaryDir folder;
-    MainWindow form(fakes.seams(), folder.filePath("GSMQuend"));
-    form.start();
-    form.show();
+    ThemedWindow themed(palette);
+    MainWindow &form = themed.form;
     form.log(QStringLiteral("[12:00:00]   +CSQ: 22,0"));
 
     QStringList unreadable;
@@ -207,12 +216,8 @@ void TestAppearance::labelsReadOnTheScreen_data() {
 // full colour only in their strokes' cores, so 3:1 is asked of the strongest pixel.
 void TestAppearance::labelsReadOnTheScreen() {
     QFETCH(QPalette, palette);
-    ThemeScope theme(QStringLiteral("Fusion"), palette);
-    test::FakeSeams fakes;
-    QTemporaryDir folder;
-    MainWindow form(fakes.seams(), folder.filePath("GSMQuend"));
-    form.start();
-    form.show();
+    ThemedWindow themed(palette);
+    MainWindow &form = themed.form;
     QStringList unreadable;
     int checked = 0;
     for (QLabel *label : form.findChildren<QLabel *>()) {

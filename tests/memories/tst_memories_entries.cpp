@@ -8,23 +8,9 @@
 
 using namespace oxa;
 
-namespace {
+using Trees = QList<EntryTree>;
 
-QString treeName(EntryTree tree) {
-    switch (tree) {
-    case EntryTree::Memo:
-        return "TreeMemo";
-    case EntryTree::MemoSel:
-        return "TreeMemoSel";
-    case EntryTree::Buttons:
-        return "TreeButtons";
-    case EntryTree::ButtonsSel:
-        return "TreeButtonsSel";
-    case EntryTree::Code:
-        break;
-    }
-    return "TreeCode";
-}
+namespace {
 
 // The node texts a selection tree lists of `allTexts` once the memory of `prefix` is chosen.
 QList<QByteArray> selectionOf(const QList<QByteArray> &allTexts, const QByteArray &prefix) {
@@ -171,71 +157,71 @@ void TestEntries::placeReadEntry_data() {
     QTest::addColumn<QByteArray>("memoPrefix");
     QTest::addColumn<QByteArray>("buttonPrefix");
     QTest::addColumn<QByteArray>("node");
-    QTest::addColumn<QStringList>("trees");
+    QTest::addColumn<Trees>("trees");
     QTest::addColumn<QByteArray>("detect");
 
     const QByteArray none;
     QTest::newRow("M-1") << QByteArray("3") << QByteArray("5") << QByteArray("M-1") << none << none
-                         << QByteArray("3:M-1[5]") << QStringList{"TreeMemo"} << none;
+                         << QByteArray("3:M-1[5]") << Trees{EntryTree::Memo} << none;
     QTest::newRow("C246C") << QByteArray("15") << QByteArray("1#0") << QByteArray("C246C") << none << none
-                           << QByteArray("15:C246C[1#0]") << QStringList{"TreeCode"} << none;
-    QTest::newRow("C246 without closing C")
-        << QByteArray("15") << QByteArray("1#0") << QByteArray("C246") << none << none
-        << QByteArray("15:C246[1#0]") << QStringList{} << none;
+                           << QByteArray("15:C246C[1#0]") << Trees{EntryTree::Code} << none;
+    QTest::newRow("C246 without closing C") << QByteArray("15") << QByteArray("1#0") << QByteArray("C246")
+                                            << none << none << QByteArray("15:C246[1#0]") << Trees{} << none;
     QTest::newRow("CC") << QByteArray("2") << QByteArray("1#0") << QByteArray("CC") << none << none
-                        << QByteArray("2:CC[1#0]") << QStringList{"TreeCode"} << none;
+                        << QByteArray("2:CC[1#0]") << Trees{EntryTree::Code} << none;
     QTest::newRow("C alone") << QByteArray("2") << QByteArray("1") << QByteArray("C") << none << none
-                             << QByteArray("2:C[1]") << QStringList{} << none;
+                             << QByteArray("2:C[1]") << Trees{} << none;
     QTest::newRow("C2C3C") << QByteArray("2") << QByteArray("1") << QByteArray("C2C3C") << none << none
-                           << QByteArray("2:C2C3C[1]") << QStringList{} << none;
+                           << QByteArray("2:C2C3C[1]") << Trees{} << none;
     QTest::newRow("Main-2") << QByteArray("8") << QByteArray("123") << QByteArray("Main-2") << none << none
-                            << QByteArray("8:Main-2[123]") << QStringList{"TreeMemo"} << none;
+                            << QByteArray("8:Main-2[123]") << Trees{EntryTree::Memo} << none;
     QTest::newRow("Back-1") << QByteArray("9") << QByteArray("123") << QByteArray("Back-1") << none << none
-                            << QByteArray("9:Back-1[123]") << QStringList{"TreeButtons"} << none;
+                            << QByteArray("9:Back-1[123]") << Trees{EntryTree::Buttons} << none;
     QTest::newRow("M12-10") << QByteArray("4") << QByteArray("1") << QByteArray("M12-10") << none << none
-                            << QByteArray("4:M12-10[1]") << QStringList{} << none;
+                            << QByteArray("4:M12-10[1]") << Trees{} << none;
     QTest::newRow("M12 without dash") << QByteArray("4") << QByteArray("1") << QByteArray("M12") << none
-                                      << none << QByteArray("4:M12[1]") << QStringList{} << none;
+                                      << none << QByteArray("4:M12[1]") << Trees{} << none;
     QTest::newRow("M alone") << QByteArray("4") << QByteArray("1") << QByteArray("M") << none << none
-                             << QByteArray("4:M[1]") << QStringList{} << none;
+                             << QByteArray("4:M[1]") << Trees{} << none;
     QTest::newRow("M12- dash last") << QByteArray("4") << QByteArray("1") << QByteArray("M12-") << none
-                                    << none << QByteArray("4:M12-[1]") << QStringList{} << none;
+                                    << none << QByteArray("4:M12-[1]") << Trees{} << none;
     QTest::newRow("M-- dash twice") << QByteArray("4") << QByteArray("1") << QByteArray("M1--") << none
-                                    << none << QByteArray("4:M1--[1]") << QStringList{"TreeMemo"} << none;
+                                    << none << QByteArray("4:M1--[1]") << Trees{EntryTree::Memo} << none;
     QTest::newRow("lower-case tag") << QByteArray("4") << QByteArray("1") << QByteArray("m1-1") << none
-                                    << none << QByteArray("4:m1-1[1]") << QStringList{} << none;
+                                    << none << QByteArray("4:m1-1[1]") << Trees{} << none;
     QTest::newRow("key name") << QByteArray("1") << QByteArray("777") << QByteArray("ADMIN1") << none << none
-                              << QByteArray("1:ADMIN1[777]") << QStringList{} << none;
+                              << QByteArray("1:ADMIN1[777]") << Trees{} << none;
     QTest::newRow("DETECT 1") << QByteArray(" 40") << QByteArray("1") << QByteArray("DETECT") << none << none
-                              << QByteArray("40:DETECT[1]") << QStringList{} << QByteArray("40:DETECT[1]");
+                              << QByteArray("40:DETECT[1]") << Trees{} << QByteArray("40:DETECT[1]");
     QTest::newRow("DETECT 0") << QByteArray("40") << QByteArray("0") << QByteArray("DETECT") << none << none
-                              << QByteArray("40:DETECT[0]") << QStringList{} << none;
+                              << QByteArray("40:DETECT[0]") << Trees{} << none;
     QTest::newRow("Detect 1") << QByteArray("40") << QByteArray("1") << QByteArray("Detect") << none << none
-                              << QByteArray("40:Detect[1]") << QStringList{} << none;
+                              << QByteArray("40:Detect[1]") << Trees{} << none;
     QTest::newRow("M12-3 with M12- chosen")
         << QByteArray("5") << QByteArray("1") << QByteArray("M12-3") << QByteArray("M12-") << none
-        << QByteArray("5:M12-3[1]") << QStringList{"TreeMemo", "TreeMemoSel"} << none;
+        << QByteArray("5:M12-3[1]") << Trees{EntryTree::Memo, EntryTree::MemoSel} << none;
     QTest::newRow("M1-3 with M12- chosen")
         << QByteArray("5") << QByteArray("1") << QByteArray("M1-3") << QByteArray("M12-") << none
-        << QByteArray("5:M1-3[1]") << QStringList{"TreeMemo"} << none;
+        << QByteArray("5:M1-3[1]") << Trees{EntryTree::Memo} << none;
     QTest::newRow("M112-3 with M12- chosen")
         << QByteArray("5") << QByteArray("1") << QByteArray("M112-3") << QByteArray("M12-") << none
-        << QByteArray("5:M112-3[1]") << QStringList{"TreeMemo"} << none;
+        << QByteArray("5:M112-3[1]") << Trees{EntryTree::Memo} << none;
     // The selection tree takes the memory entries whose names begin with the prefix: M12-10 is none (its
     // position would read as "1", and a write from the editor would rename it).
     QTest::newRow("M12-10 with M12- chosen")
         << QByteArray("5") << QByteArray("1") << QByteArray("M12-10") << QByteArray("M12-") << none
-        << QByteArray("5:M12-10[1]") << QStringList{} << none;
+        << QByteArray("5:M12-10[1]") << Trees{} << none;
     QTest::newRow("MaM12-1 with M12- chosen")
         << QByteArray("5") << QByteArray("1") << QByteArray("MaM12-1") << QByteArray("M12-") << none
-        << QByteArray("5:MaM12-1[1]") << QStringList{"TreeMemo"} << none;
+        << QByteArray("5:MaM12-1[1]") << Trees{EntryTree::Memo} << none;
     QTest::newRow("B3-2 with both chosen")
         << QByteArray("7") << QByteArray("555") << QByteArray("B3-2") << QByteArray("M3-")
-        << QByteArray("B3-") << QByteArray("7:B3-2[555]") << QStringList{"TreeButtons", "TreeButtonsSel"}
+        << QByteArray("B3-") << QByteArray("7:B3-2[555]") << Trees{EntryTree::Buttons, EntryTree::ButtonsSel}
         << none;
     QTest::newRow("M3-2 with both chosen")
         << QByteArray("7") << QByteArray("555") << QByteArray("M3-2") << QByteArray("M3-")
-        << QByteArray("B3-") << QByteArray("7:M3-2[555]") << QStringList{"TreeMemo", "TreeMemoSel"} << none;
+        << QByteArray("B3-") << QByteArray("7:M3-2[555]") << Trees{EntryTree::Memo, EntryTree::MemoSel}
+        << none;
 }
 
 void TestEntries::placeReadEntry() {
@@ -245,15 +231,12 @@ void TestEntries::placeReadEntry() {
     QFETCH(QByteArray, memoPrefix);
     QFETCH(QByteArray, buttonPrefix);
     QFETCH(QByteArray, node);
-    QFETCH(QStringList, trees);
+    QFETCH(Trees, trees);
     QFETCH(QByteArray, detect);
 
     const EntryPlacement placement = oxa::placeReadEntry(index, number, name, memoPrefix, buttonPrefix);
     QCOMPARE(placement.nodeText, node);
-    QStringList treeNames;
-    for (EntryTree tree : placement.trees)
-        treeNames.append(treeName(tree));
-    QCOMPARE(treeNames, trees);
+    QCOMPARE(placement.trees, trees);
     QCOMPARE(placement.detectEntry, detect);
 }
 
