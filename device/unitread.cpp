@@ -164,10 +164,22 @@ void UnitRead::finish(Outcome outcome, const QString &why) {
     m_finalReplies = 0;
 }
 
-QString describeFailedRead(const UnitRead &read) {
+namespace {
+
+QString entriesListed(const UnitRead &read) {
     const int count = read.entriesSoFar();
-    const QString entries = count == 1 ? QObject::tr("1 entry") : QObject::tr("%1 entries").arg(count);
-    return QObject::tr("the read of the unit stopped after %1: %2").arg(entries, read.failure());
+    return count == 1 ? QObject::tr("1 entry") : QObject::tr("%1 entries").arg(count);
+}
+
+} // namespace
+
+QString describeFailedRead(const UnitRead &read) {
+    return QObject::tr("the read of the unit stopped after %1: %2").arg(entriesListed(read), read.failure());
+}
+
+QString lostLineReadSentence(const UnitRead &read) {
+    return QObject::tr("The read of the unit stopped after %1; the window still shows what it showed before.")
+        .arg(entriesListed(read));
 }
 
 } // namespace oxa

@@ -96,5 +96,9 @@ private:
 // How a message names the state of a read that ended without its listing, e.g.
 // "the last read of the unit stopped after 12 entries: the unit answered \"ERROR\"".
 QString describeFailedRead(const UnitRead &read);
+// The sentence a lost line's message gains when the loss stopped a read (the port's own message already
+// asks for a read): "The read of the unit stopped after 12 entries; the window still shows what it showed
+// before."
+QString lostLineReadSentence(const UnitRead &read);
 
 } // namespace oxa

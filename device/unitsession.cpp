@@ -443,11 +443,15 @@ void UnitSession::cancel() {
     });
 }
 
-void UnitSession::lineLost(const QString &message) {
-    emit note(message);
-    // Nothing waits any more for a reply that cannot come; the loss is the one message.
+void UnitSession::lineLost(const QString &portMessage) {
+    // Nothing waits any more for a reply that cannot come; the loss is the one message, and names a read
+    // it stopped with how far that read came.
     m_epochs.reset();
+    const bool wasReading = m_read.underway();
     endReadQuietly(tr("the line to the unit was lost"));
+    const QString message =
+        wasReading ? portMessage + QLatin1Char(' ') + lostLineReadSentence(m_read) : portMessage;
+    emit note(message);
     // Unplugged, the cable may next lead to another unit.
     m_configuration.blockWholeWrite(tr("the line to the unit was lost since the last read"));
     m_refreshAfterOk = false;

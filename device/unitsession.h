@@ -111,8 +111,9 @@ public:
     void askSignal();
     void askSerialNumber();
     void selectDefaultScript();
-    // The line went away: nothing waits for a reply that cannot come; one message says what it stopped.
-    void lineLost(const QString &message);
+    // The line went away: nothing waits for a reply that cannot come; one message, the port's own with
+    // what the loss stopped, says so.
+    void lineLost(const QString &portMessage);
 
     // --- State.
     UnitMode mode() const { return m_mode; }

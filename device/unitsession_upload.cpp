@@ -44,6 +44,9 @@ void UnitSession::upload(const QStringList &lines, const QString &listFolder) {
         m_upload.listFolder = listFolder;
         m_upload.index = 0;
         m_upload.cancelled = false;
+        // Its steps own the module's OKs: a read asked for by a delete without a node would go out between
+        // them. The listing counts as stale afterwards anyway.
+        m_refreshAfterOk = false;
         m_upload.running = true;
         m_upload.waiting = true;
         emit started(UnitOperation::Upload);

@@ -48,6 +48,9 @@ void UnitSession::writeWhole(const QList<QByteArray> &keyValues, const QList<Wri
         m_write = std::move(sequence);
         m_writeCancelled = false;
         m_readBackPending = false;
+        // The write's OKs are its own, and its read-back is the read a delete without a node asked for:
+        // that read, started by the first OK, would go out between the write's commands.
+        m_refreshAfterOk = false;
         const WriteAction start = m_write->start();
         emit started(UnitOperation::WholeWrite);
         if (!send(start.command, [this] {
@@ -245,6 +248,8 @@ void UnitSession::writeChanges(const QList<QByteArray> &keyValues, const QList<W
         m_changeWrite->keyValues = keyValues;
         m_changeWrite->rows = rows;
         m_writeCancelled = false;
+        // Its OKs are its own, and it reads the unit back itself (see writeWhole).
+        m_refreshAfterOk = false;
         emit started(UnitOperation::ChangeWrite);
         // Only a listing that still stands for the unit may stand in for the read (nothing has been
         // sent, run or lost since it was applied).

@@ -70,6 +70,8 @@ private slots:
     void changeWriteReadBackMismatchIsNamed();
     void detectSwitch();
     void uploadRunsEveryStep();
+    void deleteWithoutNodeLeavesLongOperationsAlone_data();
+    void deleteWithoutNodeLeavesLongOperationsAlone();
     void faultsEndWithOneMessage_data();
     void faultsEndWithOneMessage();
     void pausesAreStatesNotWaits();
@@ -290,6 +292,58 @@ void TestEngineSession::uploadRunsEveryStep() {
     QVERIFY2(bench.failures.isEmpty(), qPrintable(bench.failures.join('\n')));
     QCOMPARE(bench.unit().files().file("oxa.pyo"), bytes);
     QCOMPARE(bench.outcomes.last(), QString("Upload finished: 4 steps"));
+}
+
+void TestEngineSession::deleteWithoutNodeLeavesLongOperationsAlone_data() {
+    QTest::addColumn<int>("operation");
+    QTest::addColumn<bool>("fromListing"); // a change-only write from the listing just read
+    QTest::addColumn<int>("listings");     // whole listings the operation applies
+    QTest::addColumn<QString>("outcome");
+    // VER is the unit's own and not written back; ADMIN1 changes.
+    QTest::newRow("whole write") << int(UnitOperation::WholeWrite) << false << 1
+                                 << "Written and read back: 7 entries";
+    QTest::newRow("change-only write")
+        << int(UnitOperation::ChangeWrite) << false << 1 << "verified: 7 entries, 2 changed";
+    QTest::newRow("change-only write from the listing")
+        << int(UnitOperation::ChangeWrite) << true << 1 << "verified: 7 entries, 2 changed";
+    QTest::newRow("upload") << int(UnitOperation::Upload) << false << 0 << "Upload finished: 1 step";
+}
+
+// Del with no node selected sends nothing and leaves the next "OK" to read the unit again. A long
+// operation started next owns its "OK"s: no read goes out between its commands.
+void TestEngineSession::deleteWithoutNodeLeavesLongOperationsAlone() {
+    QFETCH(int, operation);
+    QFETCH(bool, fromListing);
+    QFETCH(int, listings);
+    QFETCH(QString, outcome);
+    SessionBench bench(optionsWith(SmallSim, 40));
+    QVERIFY(bench.startAndStop());
+    bench.session.deleteEntry(std::nullopt);
+    bench.settle();
+    QVERIFY(bench.session.refreshAwaited());
+    const int listingsBefore = bench.configuration.listingsApplied();
+    bench.configuration.setKeyValue(0, "+420600999888");
+    switch (UnitOperation(operation)) {
+    case UnitOperation::WholeWrite:
+        bench.session.writeWhole(bench.configuration.writeKeyValues(), rowsOf(bench.configuration));
+        break;
+    case UnitOperation::ChangeWrite:
+        bench.session.writeChanges(bench.configuration.writeKeyValues(), rowsOf(bench.configuration),
+                                   fromListing ? ChangeWriteStart::FromCurrentListing
+                                               : ChangeWriteStart::ReadFirst);
+        break;
+    case UnitOperation::Upload:
+        bench.session.upload({"SET:AT"}, bench.folder.path());
+        break;
+    case UnitOperation::Read:
+        break;
+    }
+    QVERIFY(bench.settle([&] { return !bench.session.longOperationRunning(); }));
+    bench.settle();
+    QVERIFY2(bench.failures.isEmpty(), qPrintable(bench.failures.join('\n')));
+    QCOMPARE(bench.outcomes.last(), outcome);
+    QCOMPARE(bench.configuration.listingsApplied() - listingsBefore, listings);
+    QVERIFY(!bench.session.reading());
 }
 
 void TestEngineSession::faultsEndWithOneMessage_data() {

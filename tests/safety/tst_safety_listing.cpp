@@ -76,6 +76,8 @@ private slots:
     void indexCommandsWaitForACurrentWholeListing_data();
     void indexCommandsWaitForACurrentWholeListing();
     void cutOffReadIsNeverUsedAsWhole();
+    void lostLineNamesTheReadItStopped_data();
+    void lostLineNamesTheReadItStopped();
     void readLinesOutsideAReadChangeNothing_data();
     void readLinesOutsideAReadChangeNothing();
     void loadingAFileDuringAReadIsRefused();
@@ -223,6 +225,41 @@ void TestSafetyListing::cutOffReadIsNeverUsedAsWhole() {
     QVERIFY(kept.startsWith("ADMIN1=+420222\r\n"));
     QVERIFY(kept.contains("\r\nEva=777\r\n"));
     QVERIFY(!kept.contains("Novak"));
+}
+
+void TestSafetyListing::lostLineNamesTheReadItStopped_data() {
+    QTest::addColumn<int>("entries");   // entry lines that came before the loss; -1: no read under way
+    QTest::addColumn<QString>("added"); // what the one message says after the port's own
+    QTest::newRow("no read under way") << -1 << QString();
+    QTest::newRow("listing asked, no entry yet")
+        << 0 << "The read of the unit stopped after 0 entries; the window still shows what it showed before.";
+    QTest::newRow("one entry")
+        << 1 << "The read of the unit stopped after 1 entry; the window still shows what it showed before.";
+    QTest::newRow("twelve entries")
+        << 12
+        << "The read of the unit stopped after 12 entries; the window still shows what it showed before.";
+}
+
+// The adapter is pulled out in the middle of a read: one message, the port's own, says also that the read
+// stopped and how far it came; the window keeps the last whole read.
+void TestSafetyListing::lostLineNamesTheReadItStopped() {
+    QFETCH(int, entries);
+    QFETCH(QString, added);
+    SafetyWindow w;
+    const Rows rowsBefore = w.form.phoneBookRows();
+    if (entries >= 0) {
+        QList<QByteArray> lines;
+        for (int i = 1; i <= entries; ++i)
+            lines << entryLine(i, "60" + QByteArray::number(i), "Row" + QByteArray::number(i));
+        playRead(w.form, w.fakes.port, lines, 40, false);
+        QVERIFY(w.form.session().reading());
+    }
+    const QString portMessage = QStringLiteral("The serial port COM1 stopped working (device removed).");
+    emit w.fakes.port.lost(portMessage);
+    w.fakes.port.close();
+    QCOMPARE(w.fakes.errors.messages, QStringList{added.isEmpty() ? portMessage : portMessage + ' ' + added});
+    QVERIFY(!w.form.session().reading());
+    QCOMPARE(w.form.phoneBookRows(), rowsBefore);
 }
 
 void TestSafetyListing::readLinesOutsideAReadChangeNothing_data() {

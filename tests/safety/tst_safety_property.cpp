@@ -19,7 +19,7 @@ void TestSafetyProperty::sessionsKeepThePromises_data() {
     // OXA_SESSION_SEEDS widens the search (e.g. 1000) without changing the test.
     const int seeds = qEnvironmentVariableIsSet("OXA_SESSION_SEEDS")
                           ? qEnvironmentVariableIntValue("OXA_SESSION_SEEDS")
-                          : 60;
+                          : 100;
     for (int seed = 1; seed <= seeds; ++seed)
         QTest::addRow("seed %d", seed) << quint32(seed);
 }

@@ -1,7 +1,10 @@
 #include "tests/support/sessionrun.h"
 
+#include "app/memories_trees.h"
+#include "memories/entries.h"
 #include "memories/nodetext.h"
 #include "params/keyentries.h"
+#include "params/parameterstrings.h"
 #include "tests/support/faultwindow.h"
 
 #include "tests/support/viewaccess.h"
@@ -11,10 +14,12 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTabWidget>
 
 #include <QAbstractItemView>
 
+#include <algorithm>
 #include <limits>
 
 namespace oxa::test {
@@ -25,10 +30,27 @@ constexpr int SimSize = 20;
 constexpr int ShortTimeoutMs = 30;
 
 const char *kindName(SessionOp::Kind kind) {
-    constexpr const char *names[] = {"read",        "whole write",   "edit key",      "add row",
-                                     "delete row",  "write memory",  "delete memory", "write code",
-                                     "delete code", "detect toggle", "load file",     "port loss",
-                                     "refusal",     "silence",       "stray line",    "script runs"};
+    constexpr const char *names[] = {"read",
+                                     "whole write",
+                                     "edit key",
+                                     "add row",
+                                     "delete row",
+                                     "write memory",
+                                     "delete memory",
+                                     "write code",
+                                     "delete code",
+                                     "detect toggle",
+                                     "load file",
+                                     "port loss",
+                                     "refusal",
+                                     "silence",
+                                     "stray line",
+                                     "script runs",
+                                     "write button",
+                                     "delete button",
+                                     "delete selected button",
+                                     "delete selected memory"};
+    static_assert(std::size(names) == size_t(SessionOp::Kind::Count));
     return names[int(kind)];
 }
 
@@ -42,7 +64,9 @@ sim::UnitOptions unitOptions() {
         {"M1-1", "111"},          {"M1-2", "112"},
         {"B3-1", "321"},          {"C12C", "1#0"},
         {"DETECT", "1"},          {"Novak", "602"},
-        {"M2-1", "211"},          {"Eva", "777"}};
+        {"M2-1", "211"},          {"Eva", "777"},
+        {"B3-2", "322"},          {"B5-1", "351"},
+        {"PARRL2", "7#2#10#0"}};
     QList<sim::IndexedEntry> entries;
     int index = 1;
     for (const auto &[name, number] : content)
@@ -56,6 +80,23 @@ struct Target {
     QByteArray name;
     QByteArray number;
 };
+
+// The controls of one memory page as a technician uses them; the keypad memories and the buttons alike.
+struct MemoryControls {
+    const char *allTree;
+    const char *selectionTree;
+    const char *add;
+    const char *memory;
+    const char *number;
+    const char *write;
+    const char *deleteFromAll;
+    const char *deleteFromSelection;
+};
+
+constexpr MemoryControls KeypadMemories{"TreeMemo",    "TreeMemoSel", "AddMemo", "Memo",
+                                        "MemoPNumber", "WriteMemo",   "DelMemo", "DelMemoSel"};
+constexpr MemoryControls ButtonMemories{"TreeButtons",   "TreeButtonsSel", "AddButton", "Button",
+                                        "ButtonPNumber", "WriteButton",    "DelButton", "DelButtonSel"};
 
 std::optional<Target> targetOfNode(const QByteArray &node) {
     bool ok = false;
@@ -81,6 +122,8 @@ public:
         runOut();
         click("StopOXA");
         runOut();
+        if (w.form.configuration().listingsApplied() > 0)
+            checkWindowShowsSim();
     }
 
     QString failure;
@@ -196,6 +239,50 @@ private:
         return clickText(tree(treeName), QString::fromLatin1(text));
     }
 
+    // The node selected in a tree as it shows it: what a Del beside it acts on.
+    std::optional<QByteArray> selectedNode(const char *treeName) {
+        const QModelIndexList selected = tree(treeName)->selectionModel()->selectedRows();
+        if (selected.isEmpty())
+            return std::nullopt;
+        return selected.first().data().toString().toLatin1();
+    }
+
+    // A node of the memory's entries rewritten (chosen in both trees, as the editor is filled), or a new
+    // entry of a memory typed in.
+    void writeMemory(const MemoryControls &page, int a, int b) {
+        if (a % 3 != 0 && rowCount(tree(page.allTree)) > 0) {
+            const std::optional<QByteArray> node = clickNode(page.allTree, a);
+            if (!node || !clickNodeText(page.selectionTree, *node))
+                return;
+            expected = targetOfNode(*node);
+        } else {
+            click(page.add);
+            w.form.ctl<QLineEdit>(page.memory)->setText(QString::number(b % 4 + 1));
+        }
+        w.form.ctl<QLineEdit>(page.number)->setText(QStringLiteral("77%1").arg(b));
+        click(page.write);
+    }
+
+    void deleteFromAllTree(const MemoryControls &page, int a) {
+        if (const std::optional<QByteArray> node = clickNode(page.allTree, a)) {
+            expected = targetOfNode(*node);
+            click(page.deleteFromAll);
+        }
+    }
+
+    // Del beside the selection tree: on a node picked after choosing a memory, on one picked from the
+    // entries listed as they stand, or on whatever is still selected there from before (a listing since
+    // included); nothing selected, nothing may go out.
+    void deleteFromSelectionTree(const MemoryControls &page, int a, int b) {
+        if (a % 3 == 0)
+            clickNode(page.allTree, a / 3);
+        if (a % 3 != 2)
+            clickNode(page.selectionTree, b);
+        if (const std::optional<QByteArray> node = selectedNode(page.selectionTree))
+            expected = targetOfNode(*node);
+        click(page.deleteFromSelection);
+    }
+
     void perform(const SessionOp &op) {
         const int a = op.a;
         const int b = op.b;
@@ -240,23 +327,22 @@ private:
             break;
         }
         case SessionOp::Kind::WriteMemory:
-            if (a % 3 != 0 && rowCount(tree("TreeMemo")) > 0) {
-                const std::optional<QByteArray> node = clickNode("TreeMemo", a);
-                if (!node || !clickNodeText("TreeMemoSel", *node))
-                    break;
-                expected = targetOfNode(*node);
-            } else {
-                click("AddMemo");
-                w.form.ctl<QLineEdit>("Memo")->setText(QString::number(b % 4 + 1));
-            }
-            w.form.ctl<QLineEdit>("MemoPNumber")->setText(QStringLiteral("77%1").arg(b));
-            click("WriteMemo");
+            writeMemory(KeypadMemories, a, b);
             break;
         case SessionOp::Kind::DeleteMemory:
-            if (const std::optional<QByteArray> node = clickNode("TreeMemo", a)) {
-                expected = targetOfNode(*node);
-                click("DelMemo");
-            }
+            deleteFromAllTree(KeypadMemories, a);
+            break;
+        case SessionOp::Kind::WriteButton:
+            writeMemory(ButtonMemories, a, b);
+            break;
+        case SessionOp::Kind::DeleteButton:
+            deleteFromAllTree(ButtonMemories, a);
+            break;
+        case SessionOp::Kind::DeleteSelectedButton:
+            deleteFromSelectionTree(ButtonMemories, a, b);
+            break;
+        case SessionOp::Kind::DeleteSelectedMemory:
+            deleteFromSelectionTree(KeypadMemories, a, b);
             break;
         case SessionOp::Kind::WriteCode:
             if (a % 3 != 0 && rowCount(tree("TreeCode")) > 0) {
@@ -332,13 +418,18 @@ private:
             click("RunOXA");
             runOut();
             const int index = 1 + a % SimSize;
-            const QByteArray names[] = {"M4-1", "C77C", "ADMIN2", "Petr", "M1-3", "DETECT"};
+            const QByteArray names[] = {"M4-1", "C77C", "ADMIN2", "Petr", "M1-3", "DETECT", "B3-3", "PARRL1"};
+            // Odd b writes, so the name is taken from the rest of b.
+            const QByteArray &name = names[(b / 2) % std::size(names)];
+            // A relay string as the unit stores it, or one that decoding replaces by its fallback.
+            const QByteArray number = name == "DETECT" ? QByteArray("1")
+                                      : name == "PARRL1" && (b / 16) % 2 == 0
+                                          ? "8#1#" + QByteArray::number(10 + b % 90) + "#1"
+                                          : "9" + QByteArray::number(b);
             if (b % 2 == 0)
                 w.unit().sim().erase(index);
             else
-                w.unit().sim().write(index,
-                                     sim::SimEntry{b % 6 == 5 ? QByteArray("1") : "9" + QByteArray::number(b),
-                                                   names[b % std::size(names)]});
+                w.unit().sim().write(index, sim::SimEntry{number, name});
             click("StopOXA");
             break;
         }
@@ -349,14 +440,21 @@ private:
 
     QList<sim::IndexedEntry> simEntries() { return w.unit().sim().usedEntries(); }
 
-    // Right after a whole listing: the grid's rows, the key boxes and the detect box are the SIM's.
+    // Right after a whole listing: the grid's rows, the key boxes, the detect box, the trees and the
+    // parameter strings are the SIM's.
     void checkWindowShowsSim() {
         QList<std::pair<QByteArray, QByteArray>> rows;
         QMap<QByteArray, QByteArray> keys;
+        QSet<QByteArray> keysListed;
         bool detect = false;
         for (const sim::IndexedEntry &e : simEntries()) {
             const KeyKind kind = keyKind(e.entry.name);
-            if (kind == KeyKind::None)
+            // A key's first entry fills its box or string; a later one of the same key is a row.
+            const bool isKey = kind == KeyKind::EditBox || kind == KeyKind::Parameter;
+            const bool repeatedKey = isKey && keysListed.contains(e.entry.name);
+            if (isKey)
+                keysListed.insert(e.entry.name);
+            if (kind == KeyKind::None || repeatedKey)
                 rows.append({e.entry.name, e.entry.number});
             else if (kind == KeyKind::EditBox)
                 keys.insert(e.entry.name, e.entry.number);
@@ -378,6 +476,51 @@ private:
         }
         if (w.form.ctl<QAbstractButton>("DetBut")->isChecked() != detect)
             fail(QStringLiteral("after a whole listing the detect box disagrees with the unit"));
+        checkTreesShowSim();
+        checkParameterStringsShowSim();
+    }
+
+    // Each tree lists exactly the SIM's entries of its kind; a selection tree those of the memory chosen.
+    void checkTreesShowSim() {
+        for (const EntryTree entryTree : {EntryTree::Memo, EntryTree::MemoSel, EntryTree::Buttons,
+                                          EntryTree::ButtonsSel, EntryTree::Code}) {
+            const QByteArray prefix =
+                entryTree == EntryTree::MemoSel      ? w.form.selectionPrefix(MemoryKind::Keyboard)
+                : entryTree == EntryTree::ButtonsSel ? w.form.selectionPrefix(MemoryKind::Button)
+                                                     : QByteArray();
+            QList<QByteArray> held;
+            for (const sim::IndexedEntry &e : simEntries())
+                if (treeListsEntry(entryTree, e.entry.name, prefix))
+                    held.append(nodeText(QByteArray::number(e.index), e.entry.name, e.entry.number));
+            QList<QByteArray> shown = latin1Rows(tree(entryTreeName(entryTree)));
+            std::sort(held.begin(), held.end());
+            std::sort(shown.begin(), shown.end());
+            if (shown != held)
+                fail(QStringLiteral("after a whole listing %1 shows {%2}, the unit holds {%3}")
+                         .arg(QLatin1String(entryTreeName(entryTree)), QString::fromLatin1(shown.join(' ')),
+                              QString::fromLatin1(held.join(' '))));
+        }
+    }
+
+    // The parameter strings the SIM holds (its first entry of each) are the configuration's, as decoding
+    // keeps them; one the SIM lacks keeps what the configuration held.
+    void checkParameterStringsShowSim() {
+        const QList<sim::IndexedEntry> entries = simEntries();
+        for (const ParameterString which : kParameterStrings) {
+            const auto first =
+                std::find_if(entries.cbegin(), entries.cend(), [which](const sim::IndexedEntry &e) {
+                    return e.entry.name == simKeyName(which);
+                });
+            if (first == entries.cend())
+                continue;
+            const QByteArray held = validatedParameterString(which, first->entry.number);
+            const QByteArray &shown = w.form.configuration().strings()[which];
+            if (shown != held)
+                fail(QStringLiteral(
+                         "after a whole listing %1 is \"%2\" in the window, \"%3\" as the unit holds it")
+                         .arg(QLatin1String(simKeyName(which)), QString::fromLatin1(shown),
+                              QString::fromLatin1(held)));
+        }
     }
 
     // While the window calls its listing current, every node and the detect entry stand in the SIM as shown.

@@ -4,7 +4,8 @@
 // window and an in-process simulated unit, with the program's promises checked after every step:
 //  - every command that addresses a SIM index (a delete or rewrite of a memory, button, code, the
 //    detect switch) addresses the entry the window showed at that index, in the unit as it is then;
-//  - after every whole listing the window shows the unit's SIM: rows, keys, trees and the detect box;
+//  - after every whole listing the window shows the unit's SIM: rows, keys, the detect box, every tree
+//    exactly the entries it lists, and the parameter strings the SIM holds as decoding keeps them;
 //  - while the window calls its listing current, every tree node and the detect entry are in the SIM.
 #include <QByteArray>
 #include <QByteArrayView>
@@ -31,6 +32,11 @@ struct SessionOp {
         Silence,      // the unit leaves its next commands unanswered
         StrayLine,    // a line on the wire that answers nothing
         ScriptRuns,   // Run, the unit's script changes the SIM, Stop
+        // After the kinds above, so that the fuzzer's saved inputs keep their meaning.
+        WriteButton,          // a button memory rewritten (a node chosen) or created
+        DeleteButton,         // Del Button under the tree of all button memories
+        DeleteSelectedButton, // Del Button beside the chosen button's entries
+        DeleteSelectedMemory, // Del Memo beside the chosen keypad memory's entries
         Count
     };
     Kind kind = Kind::Read;
