@@ -78,9 +78,16 @@ QString saveFileSafely(const QString &path, const QByteArray &bytes) {
 
 QString saveFileSafely(const QString &requestedPath,
                        const std::function<QString(const ByteSink &sink)> &produce) {
-    // A link stays a link: the file it points to is the one replaced.
+    // A link stays a link: the file it points to is the one replaced. That file is the one the system
+    // finds (".." after a linked folder leads back from where that folder really is), not the one the
+    // link's text names; a link to a file yet to be made can only be taken by its text.
     const QFileInfo requested(requestedPath);
-    const QString path = requested.isSymLink() ? requested.symLinkTarget() : requestedPath;
+    QString path = requestedPath;
+    if (requested.isSymLink()) {
+        path = requested.canonicalFilePath();
+        if (path.isEmpty())
+            path = requested.symLinkTarget();
+    }
     const QFileInfo target(path);
     if (target.isDir())
         return tr("%1 is a folder").arg(path);

@@ -101,6 +101,15 @@ void TestSafetyFiles::savedFileReplacesTheTargetWhole() {
     QCOMPARE(saveFileSafely(folder.filePath("link.oxa"), "via link"), QString());
     QVERIFY(QFileInfo(folder.filePath("link.oxa")).isSymLink());
     QCOMPARE(contentOf(path), QByteArray("via link"));
+    // A link through a linked folder and "..": the file the system reaches gets the bytes, and no other
+    // file is made where the link's text alone would lead.
+    QVERIFY(QDir(folder.path()).mkpath("elsewhere/deep") && QDir(folder.path()).mkpath("elsewhere/plain"));
+    QVERIFY(QFile::link(folder.filePath("elsewhere/deep"), folder.filePath("jump")));
+    writeFile(folder.filePath("elsewhere/plain/far.oxa"), Earlier);
+    QVERIFY(QFile::link(folder.filePath("jump/../plain/far.oxa"), folder.filePath("far.oxa")));
+    QCOMPARE(saveFileSafely(folder.filePath("far.oxa"), "through"), QString());
+    QCOMPARE(contentOf(folder.filePath("elsewhere/plain/far.oxa")), QByteArray("through"));
+    QVERIFY(!QFileInfo::exists(folder.filePath("plain")));
     // A folder where the file should be is reported, and stays a folder.
     QVERIFY(QDir(folder.path()).mkdir("taken.oxa"));
     QVERIFY(!saveFileSafely(folder.filePath("taken.oxa"), "x").isEmpty());
