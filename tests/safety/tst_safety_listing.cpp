@@ -75,6 +75,8 @@ private slots:
     void deletedRowLeavesNoNodeThatDeletesAnotherEntry();
     void indexCommandsWaitForACurrentWholeListing_data();
     void indexCommandsWaitForACurrentWholeListing();
+    void newEntriesStayWritable_data();
+    void newEntriesStayWritable();
     void cutOffReadIsNeverUsedAsWhole();
     void lostLineNamesTheReadItStopped_data();
     void lostLineNamesTheReadItStopped();
@@ -118,6 +120,32 @@ void TestSafetyListing::deletedRowLeavesNoNodeThatDeletesAnotherEntry() {
     QVERIFY(w.unit().sim().entry(1).has_value());
     QCOMPARE(w.unit().sim().entry(1)->name, QByteArray("ADMIN1"));
     QVERIFY2(w.errors.messages.isEmpty(), qPrintable(w.errors.messages.join('\n')));
+}
+
+void TestSafetyListing::newEntriesStayWritable_data() {
+    QTest::addColumn<int>("since");
+    QTest::newRow("read refused") << int(Since::ReadRefused);
+    QTest::newRow("read cut off") << int(Since::ReadCutOff);
+    QTest::newRow("SIM too small to list") << int(Since::SmallSim);
+    QTest::newRow("line lost") << int(Since::LineLost);
+    QTest::newRow("change refused") << int(Since::ChangeRefused);
+}
+
+// A new memory or code carries no index: whatever made the listing stale, the unit picks a free index
+// for it, and it goes out.
+void TestSafetyListing::newEntriesStayWritable() {
+    QFETCH(int, since);
+    SafetyWindow w;
+    bringAbout(w, Since(since));
+    QVERIFY(!w.form.configuration().listingStale().isEmpty());
+    w.clearRecords();
+    w.click("AddMemo");
+    w.form.ctl<QLineEdit>("Memo")->setText("9");
+    w.form.ctl<QLineEdit>("MemoPNumber")->setText("777");
+    w.click("WriteMemo");
+    QCOMPARE(w.fakes.port.sent.size(), 1);
+    QVERIFY2(w.fakes.port.sent.first().startsWith("AT+CPBW=,777,"), w.fakes.port.sent.first().constData());
+    QVERIFY2(w.fakes.errors.messages.isEmpty(), qPrintable(w.fakes.errors.messages.join('\n')));
 }
 
 void TestSafetyListing::indexCommandsWaitForACurrentWholeListing_data() {

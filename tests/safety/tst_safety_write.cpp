@@ -2,6 +2,7 @@
 // found before the first command; no field can change the structure of the command it goes into; and a
 // refusal names the command it answered.
 #include "app/entryfieldeditor.h"
+#include "app/phonebookmodel.h"
 #include "safetywindow.h"
 
 #include "app/valuelistgrid.h"
@@ -26,6 +27,7 @@ private slots:
     void loadRefusesEntriesThatWouldBreakTheCommand();
     void refusalNamesTheCommandItAnswered();
     void cellsTheUnitCouldNotStoreAreMarked();
+    void cellEditorMarksWhatIsTyped();
 };
 
 void TestSafetyWrite::writeThatCannotFinishDoesNotStart_data() {
@@ -162,6 +164,32 @@ void TestSafetyWrite::cellsTheUnitCouldNotStoreAreMarked() {
     QVERIFY(typeIntoCell(grid, row, 0, "Novak 3rd floor"));
     QVERIFY(hint(0).isEmpty());
     QVERIFY(!cellData(grid, row, 0, Qt::BackgroundRole).isValid());
+}
+
+// Before the cell is even left: the editor itself is tinted, with the reason as its hint, while what is
+// typed is more than the unit can store, and no longer once it fits again.
+void TestSafetyWrite::cellEditorMarksWhatIsTyped() {
+    SafetyWindow w;
+    auto *grid = w.form.ctl<ValueListGrid>("PhoneBook1");
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    const int row = int(w.form.phoneBookRows().indexOf(std::pair<QByteArray, QByteArray>{"Novak", "602"}));
+    grid->setCurrentCell(row, 0);
+    grid->edit(grid->model()->index(row, 0));
+    auto *editor = grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    const QColor normal = editor->palette().color(QPalette::Base);
+    QVERIFY(editor->toolTip().isEmpty());
+    editor->end(false);
+    QTest::keyClicks(editor, " from the third floor");
+    QVERIFY2(editor->toolTip().contains("at most 18"), qPrintable(editor->toolTip()));
+    QCOMPARE(editor->palette().color(QPalette::Base), PhoneBookModel::unwritableTint());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "Novak 3rd");
+    QVERIFY(editor->toolTip().isEmpty());
+    QCOMPARE(editor->palette().color(QPalette::Base), normal);
+    // Nothing reached the row yet: the grid takes it when the cell is left.
+    QCOMPARE(w.form.configuration().rows().at(row).name, QByteArray("Novak"));
 }
 
 QTEST_MAIN(TestSafetyWrite)
