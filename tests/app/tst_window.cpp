@@ -429,6 +429,18 @@ void TestWindow::longCaptionsWrapOntoRows() {
     QVERIFY(modes);
     QCOMPARE(modes->tabRows(), 1);
     checkTabsLieApart(modes);
+    // Longer mode captions wrap as the module captions do, each whole, the chosen one next to its page.
+    auto *modePages = w.form->ctl<QTabWidget>("ModeCode");
+    for (int mode = 0; mode < modePages->count(); ++mode)
+        modePages->setTabText(mode, QStringLiteral("Access mode %1").arg(mode));
+    QVERIFY(modes->tabRows() >= 2);
+    checkTabsLieApart(modes);
+    for (int mode = 0; mode < modePages->count(); ++mode) {
+        modePages->setCurrentIndex(mode);
+        QCOMPARE(modes->tabPlace(mode).bottom(), modes->rect().bottom());
+        QVERIFY(modes->tabPlace(mode).width() >=
+                modes->fontMetrics().horizontalAdvance(modePages->tabText(mode)));
+    }
 
     const QString folder = qEnvironmentVariable("OXA_GRAB_DIR");
     if (!folder.isEmpty())
