@@ -132,7 +132,13 @@ MainWindow::MainWindow(const Seams &seams, const QString &executablePath, QWidge
 
 MainWindow::~MainWindow() {
     // Closing the window commits an open cell editor and the like: nothing of that may reach this window's
-    // handlers once its own members are gone.
+    // handlers, nor the models and the binding that hold its configuration and code page, once its own
+    // members are gone. A view whose model is deleted shows an empty one.
+    delete m_settingsBinding;
+    delete m_phoneBook;
+    for (EntryTreeModel *tree : m_entryTrees)
+        delete tree;
+    delete m_listedEntries;
     for (QObject *child : findChildren<QObject *>())
         disconnect(child, nullptr, this, nullptr);
 }
