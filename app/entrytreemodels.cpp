@@ -12,8 +12,10 @@ void ListedEntriesModel::setEntries(const QList<ReadEntry> &entries) {
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(entries.size());
-    for (const ReadEntry &entry : entries)
-        m_rows.append(Row{nodeText(entry.indexText, entry.name, entry.number), entry.name, entry.number});
+    for (const ReadEntry &entry : entries) {
+        const QByteArray text = nodeText(entry.indexText, entry.name, entry.number);
+        m_rows.append(Row{text, entry.name, entry.number, nodeName(text)});
+    }
     endResetModel();
 }
 
@@ -39,6 +41,8 @@ QVariant ListedEntriesModel::data(const QModelIndex &index, int role) const {
         return row.name;
     case NumberRole:
         return row.number;
+    case SortKeyRole:
+        return row.sortKey;
     default:
         return {};
     }
@@ -77,11 +81,11 @@ bool EntryTreeModel::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePa
 
 // Node order; entries of equal names in the order they were listed.
 bool EntryTreeModel::lessThan(const QModelIndex &left, const QModelIndex &right) const {
-    const QByteArray a = left.data(ListedEntriesModel::NodeTextRole).toByteArray();
-    const QByteArray b = right.data(ListedEntriesModel::NodeTextRole).toByteArray();
-    if (nodeTextLess(a, b))
+    const QByteArray a = left.data(ListedEntriesModel::SortKeyRole).toByteArray();
+    const QByteArray b = right.data(ListedEntriesModel::SortKeyRole).toByteArray();
+    if (nodeNameLess(a, b))
         return true;
-    if (nodeTextLess(b, a))
+    if (nodeNameLess(b, a))
         return false;
     return left.row() < right.row();
 }

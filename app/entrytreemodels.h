@@ -17,7 +17,8 @@ namespace oxa {
 class ListedEntriesModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    enum Role { NodeTextRole = Qt::UserRole + 1, NameRole, NumberRole };
+    // SortKeyRole: the node text's name (nodeName), by which the trees are ordered.
+    enum Role { NodeTextRole = Qt::UserRole + 1, NameRole, NumberRole, SortKeyRole };
 
     // `codec` is read whenever a row is shown; it belongs to the window and outlives the model.
     explicit ListedEntriesModel(const CodePageCodec *codec, QObject *parent = nullptr);
@@ -35,6 +36,7 @@ private:
         QByteArray nodeText;
         QByteArray name;
         QByteArray number;
+        QByteArray sortKey;
     };
     const CodePageCodec *m_codec;
     QList<Row> m_rows;

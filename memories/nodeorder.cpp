@@ -20,6 +20,10 @@ bool nodeTextLess(const QByteArray &a, const QByteArray &b) {
     return nameLess(nodeName(a), nodeName(b));
 }
 
+bool nodeNameLess(const QByteArray &a, const QByteArray &b) {
+    return nameLess(a, b);
+}
+
 int nodeInsertRow(const QList<QByteArray> &orderedTexts, const QByteArray &text) {
     // Upper bound: the first row whose name is greater, so equal names keep their arrival order.
     const auto place = std::upper_bound(orderedTexts.cbegin(), orderedTexts.cend(), text, nodeTextLess);

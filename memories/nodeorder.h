@@ -16,6 +16,8 @@ namespace oxa {
 
 // Strict order of two node texts by their names.
 bool nodeTextLess(const QByteArray &a, const QByteArray &b);
+// The same order on names already taken from their node texts (nodeName).
+bool nodeNameLess(const QByteArray &a, const QByteArray &b);
 
 // Row at which a new text belongs in an ordered tree: after every node whose name is not greater.
 int nodeInsertRow(const QList<QByteArray> &orderedTexts, const QByteArray &text);
