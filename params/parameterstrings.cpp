@@ -77,53 +77,10 @@ DecodedRelay decodeRelay(const QByteArray &s) {
     return r;
 }
 
-SettingId pickUpSetting(PickUp p) {
-    switch (p) {
-    case PickUp::SIMCall:
-        return {Setting::PickUpSimCall, 0};
-    case PickUp::AllCall:
-        return {Setting::PickUpAllCall, 0};
-    case PickUp::NoCall:
-    case PickUp::None:
-        break;
-    }
-    return {Setting::PickUpNoCall, 0};
-}
-
-SettingId portSetting(Port p) {
-    switch (p) {
-    case Port::EnableTones:
-        return {Setting::PortTones, 0};
-    case Port::EnableSMS:
-        return {Setting::PortSms, 0};
-    case Port::Disable:
-    case Port::None:
-        break;
-    }
-    return {Setting::PortDisabled, 0};
-}
-
-Setting modeSetting(RelayMode m) {
-    switch (m) {
-    case RelayMode::SMSSwitch:
-        return Setting::RelaySmsSwitch;
-    case RelayMode::Camera:
-        return Setting::RelayCamera;
-    case RelayMode::Light:
-        return Setting::RelayLight;
-    case RelayMode::Button:
-        return Setting::RelayButton;
-    case RelayMode::Switch:
-    case RelayMode::None:
-        break;
-    }
-    return Setting::RelaySwitch;
-}
-
 void appendRelayChanges(QList<SettingChange> &changes, const DecodedRelay &r, int n) {
     changes << SettingChange::setText(relaySetting(Setting::RelayCode, n), r.code);
     if (r.mode)
-        changes << SettingChange::check(relaySetting(modeSetting(*r.mode), n), true);
+        changes << SettingChange::check(relaySetting(settingOf(*r.mode), n), true);
     changes << SettingChange::setText(relaySetting(Setting::RelayTime, n), r.time);
     if (r.ring)
         changes << SettingChange::check(relaySetting(Setting::RelaySimRinging, n), true);
@@ -275,7 +232,7 @@ QList<SettingChange> decodeChanges(const DecodedParameters &d) {
     changes << SettingChange::position({Setting::MicrophoneVolume, 0}, d.volMicPosition)
             << SettingChange::position({Setting::SpeakerVolume, 0}, d.volSpkPosition);
     if (d.pickUp && *d.pickUp != PickUp::None)
-        changes << SettingChange::check(pickUpSetting(*d.pickUp), true);
+        changes << SettingChange::check({settingOf(*d.pickUp), 0}, true);
     if (d.sendSMS)
         changes << SettingChange::check({Setting::OpeningSms, 0}, true);
     if (d.clockGSM)
@@ -287,7 +244,7 @@ QList<SettingChange> decodeChanges(const DecodedParameters &d) {
     if (d.tonVoice)
         changes << SettingChange::check({Setting::VoiceTone, 0}, true);
     if (d.port != Port::None)
-        changes << SettingChange::check(portSetting(d.port), true);
+        changes << SettingChange::check({settingOf(d.port), 0}, true);
     changes << SettingChange::index({Setting::WaitingTime, 0}, d.waitingIndex);
 
     appendRelayChanges(changes, d.relay1, 1);

@@ -3,15 +3,33 @@
 #include "params/inputfilters.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace oxa {
 
 namespace {
 
-const RelayMode kModes[] = {RelayMode::SMSSwitch, RelayMode::Switch, RelayMode::Camera, RelayMode::Light,
-                            RelayMode::Button};
-const Setting kModeSettings[] = {Setting::RelaySmsSwitch, Setting::RelaySwitch, Setting::RelayCamera,
-                                 Setting::RelayLight, Setting::RelayButton};
+// Each choice of a group and the setting that selects it; the first stands in for none.
+template <typename T> using ChoiceSettings = std::initializer_list<std::pair<T, Setting>>;
+constexpr ChoiceSettings<PickUp> kPickUps = {{PickUp::NoCall, Setting::PickUpNoCall},
+                                             {PickUp::SIMCall, Setting::PickUpSimCall},
+                                             {PickUp::AllCall, Setting::PickUpAllCall}};
+constexpr ChoiceSettings<Port> kPorts = {{Port::Disable, Setting::PortDisabled},
+                                         {Port::EnableTones, Setting::PortTones},
+                                         {Port::EnableSMS, Setting::PortSms}};
+constexpr ChoiceSettings<RelayMode> kModes = {{RelayMode::SMSSwitch, Setting::RelaySmsSwitch},
+                                              {RelayMode::Switch, Setting::RelaySwitch},
+                                              {RelayMode::Camera, Setting::RelayCamera},
+                                              {RelayMode::Light, Setting::RelayLight},
+                                              {RelayMode::Button, Setting::RelayButton}};
+
+template <typename T> Setting settingOfChoice(ChoiceSettings<T> choices, T value) {
+    for (const auto &[choice, setting] : choices)
+        if (choice == value)
+            return setting;
+    return choices.begin()->second;
+}
 
 RelaySettings *relayOf(UnitSettings &s, int relay) {
     return relay == 1 ? &s.relay1 : relay == 2 ? &s.relay2 : nullptr;
@@ -54,39 +72,25 @@ template <typename T> struct Choice {
     T none{};
 };
 
+// The choice `id` selects in `group` (held at `held`); none when `id` selects nothing there.
+template <typename T> Choice<T> choiceOf(T *held, ChoiceSettings<T> choices, T none, SettingId id) {
+    for (const auto &[choice, setting] : choices)
+        if (held && setting == id.setting)
+            return {held, choice, none};
+    return {};
+}
+
 Choice<PickUp> pickUpChoice(UnitSettings &s, SettingId id) {
-    switch (id.setting) {
-    case Setting::PickUpNoCall:
-        return {&s.pickUp, PickUp::NoCall, PickUp::None};
-    case Setting::PickUpSimCall:
-        return {&s.pickUp, PickUp::SIMCall, PickUp::None};
-    case Setting::PickUpAllCall:
-        return {&s.pickUp, PickUp::AllCall, PickUp::None};
-    default:
-        return {};
-    }
+    return choiceOf(&s.pickUp, kPickUps, PickUp::None, id);
 }
 
 Choice<Port> portChoice(UnitSettings &s, SettingId id) {
-    switch (id.setting) {
-    case Setting::PortDisabled:
-        return {&s.port, Port::Disable, Port::None};
-    case Setting::PortTones:
-        return {&s.port, Port::EnableTones, Port::None};
-    case Setting::PortSms:
-        return {&s.port, Port::EnableSMS, Port::None};
-    default:
-        return {};
-    }
+    return choiceOf(&s.port, kPorts, Port::None, id);
 }
 
 Choice<RelayMode> relayModeChoice(UnitSettings &s, SettingId id) {
     RelaySettings *r = relayOf(s, id.relay);
-    for (int i = 0; r && i < 5; ++i) {
-        if (id.setting == kModeSettings[i])
-            return {&r->mode, kModes[i], RelayMode::None};
-    }
-    return {};
+    return choiceOf(r ? &r->mode : nullptr, kModes, RelayMode::None, id);
 }
 
 // Returns whether the choice changed; the caller raises the rules.
@@ -104,10 +108,23 @@ template <typename T> bool setChoice(Choice<T> c, bool checked) {
 }
 
 bool isRelayMode(Setting setting) {
-    return std::find(std::begin(kModeSettings), std::end(kModeSettings), setting) != std::end(kModeSettings);
+    return std::any_of(kModes.begin(), kModes.end(),
+                       [setting](const auto &mode) { return mode.second == setting; });
 }
 
 } // namespace
+
+Setting settingOf(PickUp choice) {
+    return settingOfChoice(kPickUps, choice);
+}
+
+Setting settingOf(Port choice) {
+    return settingOfChoice(kPorts, choice);
+}
+
+Setting settingOf(RelayMode mode) {
+    return settingOfChoice(kModes, mode);
+}
 
 QList<SettingId> allSettings() {
     QList<SettingId> all;

@@ -52,6 +52,12 @@ inline SettingId relaySetting(Setting setting, int relay) {
     return {setting, relay};
 }
 
+// The setting that selects a choice (a relay mode is selected for relay 1 or 2). None is selected by no
+// setting: the group's first choice stands in for it.
+Setting settingOf(PickUp choice);
+Setting settingOf(Port choice);
+Setting settingOf(RelayMode mode);
+
 // Every setting, in a fixed order (the relay settings for relay 1, then for relay 2).
 QList<SettingId> allSettings();
 
