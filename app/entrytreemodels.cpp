@@ -19,7 +19,7 @@ void ListedEntriesModel::setEntries(const QList<ReadEntry> &entries) {
     endResetModel();
 }
 
-void ListedEntriesModel::codePageChanged() {
+void ListedEntriesModel::showAllAgain() {
     if (!m_rows.isEmpty())
         emit dataChanged(index(0), index(int(m_rows.size()) - 1), {Qt::DisplayRole});
 }

@@ -25,8 +25,8 @@ public:
 
     // A listing replaces every row; no listing leaves none.
     void setEntries(const QList<ReadEntry> &entries);
-    // The code page changed: every row shows anew.
-    void codePageChanged();
+    // Every row shows anew (the code page changed).
+    void showAllAgain();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

@@ -9,11 +9,9 @@
 #include "device/writeplan.h"
 #include "params/configurationfile.h"
 #include "params/fieldcheck.h"
-#include "params/inputfilters.h"
 #include "params/parameterstrings.h"
 #include "params/phonebookrows.h"
 
-#include <QAbstractButton>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +29,6 @@ ValueListGrid *phoneBookGrid(const MainWindow &form) {
 
 const QString ConfigurationFilter = QStringLiteral("OXA files (*.oxa)");
 
-// The key boxes and phone-book rows shown, with `strings`, as a configuration file holds them.
 // The key values and phone-book rows shown, with `strings`, as a configuration file holds them.
 ConfigurationContent contentShown(const UnitConfiguration &configuration, const ParameterStrings &strings) {
     ConfigurationContent content;

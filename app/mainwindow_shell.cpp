@@ -3,7 +3,9 @@
 
 #include "app/branding.h"
 #include "app/configurationdocument.h"
+#include "app/entrytreemodels.h"
 #include "app/monitor.h"
+#include "app/phonebookmodel.h"
 #include "app/rememberedplaces.h"
 #include "app/rememberingdialogs.h"
 #include "app/savefilename.h"
@@ -84,6 +86,8 @@ void MainWindow::startUp() {
     // The code page before anything from the unit or a file is shown.
     const CodePageChoice codePage = chooseCodePage(codePageSetting(ini), QLocale());
     m_codePage = codePage.codec;
+    m_phoneBook->showAllAgain();
+    m_listedEntries->showAllAgain();
     m_monitor->setCodePage(m_codePage);
     if (m_session)
         m_session->setCodePage(m_codePage);

@@ -15,7 +15,7 @@ PhoneBookModel::PhoneBookModel(UnitConfiguration *configuration, const CodePageC
     connect(configuration, &UnitConfiguration::rowRemoved, this, &PhoneBookModel::rowRemoved);
     connect(configuration, &UnitConfiguration::rowChanged, this, &PhoneBookModel::rowChanged);
     // What the unit can store comes with each whole listing.
-    connect(configuration, &UnitConfiguration::listingApplied, this, &PhoneBookModel::codePageChanged);
+    connect(configuration, &UnitConfiguration::listingApplied, this, &PhoneBookModel::showAllAgain);
 }
 
 QColor PhoneBookModel::unwritableTint() {
@@ -27,7 +27,7 @@ void PhoneBookModel::setHeaders(const QStringList &headers) {
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-void PhoneBookModel::codePageChanged() {
+void PhoneBookModel::showAllAgain() {
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 

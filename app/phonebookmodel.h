@@ -34,8 +34,8 @@ public:
     bool showsStandInRow() const { return m_rows.isEmpty(); }
     // The column captions (the interface texts may rename them).
     void setHeaders(const QStringList &headers);
-    // The code page changed: every cell shows anew.
-    void codePageChanged();
+    // Every cell shows anew: the code page changed, or what the unit can store (with each whole listing).
+    void showAllAgain();
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
